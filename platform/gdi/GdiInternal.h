@@ -1,0 +1,50 @@
+// What the other platform layers need of gdi beyond the public API: DCs on a window surface,
+// bitmaps and icons from packed DIBs, pixel access, the font data of a DC, and the live-object
+// count that tests read to catch leaks and double releases.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "gdi/Surface.h"
+#include "win/WinTypes.h"
+
+namespace platform::gdi {
+
+// A DC drawing into `surface` (which must outlive it) with its logical (0, 0) at `origin` and
+// everything clipped to `clip` (surface coordinates). Released with DeleteDC.
+HDC CreateSurfaceDC(Surface* surface, POINT origin, RECT clip);
+
+// The surface a DC draws into (a window surface, or the bitmap selected into a memory DC),
+// the DC's origin and clip box in that surface's coordinates. Null for a bad handle.
+Surface* TargetOf(HDC hdc);
+POINT OriginOf(HDC hdc);
+RECT ClipOf(HDC hdc);
+
+// The LOGFONT of the font selected into the DC (the system font when none is).
+LOGFONT FontOf(HDC hdc);
+// The LOGFONT of a font handle; false for a handle that is not a live font.
+bool GetFontData(HFONT font, LOGFONT* out);
+// The system font: "Tahoma" 8 points at 96 dpi (height -11), weight normal.
+LOGFONT SystemFontData();
+
+// Decodes a packed device-independent bitmap (BITMAPINFOHEADER, colour table, pixels):
+// uncompressed 1, 4, 8, 24 and 32 bits per pixel, bottom-up and top-down. Null when the data is
+// malformed or truncated; never reads outside `dib`.
+HBITMAP CreateBitmapFromPackedDib(std::span<const std::uint8_t> dib);
+// An icon image as stored in an icon resource: BITMAPINFOHEADER with the doubled height, colour
+// table, the colour pixels, then the 1-bit mask (a set bit is transparent). Null when malformed.
+HICON CreateIconFromResourceBits(std::span<const std::uint8_t> bits);
+
+// The pixels of a bitmap (0x00RRGGBB, top row first); null for a handle that is not a live bitmap.
+const Surface* BitmapPixels(HBITMAP bitmap);
+// Width, height and 0xAARRGGBB pixels of an icon (alpha 0 where the mask is transparent).
+bool IconPixels(HICON icon, int* width, int* height, std::vector<std::uint32_t>* argb);
+
+// Objects created and not yet deleted: bitmaps, brushes, pens, fonts, icons; stock objects do
+// not count. DeleteObject of a stale handle fails and changes nothing.
+int LiveObjectCount();
+bool IsLiveObject(HGDIOBJ obj);
+bool IsLiveIcon(HICON icon);
+
+}  // namespace platform::gdi

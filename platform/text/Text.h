@@ -1,0 +1,35 @@
+// Text on a DC: measuring, metrics and single-line drawing with real fonts (fontconfig picks
+// the face, FreeType renders smoothed glyphs). Implemented in platform/text.
+#pragma once
+
+#include "win/WinDefs.h"
+#include "win/WinTypes.h"
+
+BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* tm);
+BOOL GetTextExtentPoint32(HDC hdc, LPCWSTR text, int length, SIZE* size);
+// Partial extents: how many of the `length` code units fit in `maxExtent` pixels, and the
+// extent after each one (for caret placement and hit testing).
+BOOL GetTextExtentExPoint(HDC hdc, LPCWSTR text, int length, int maxExtent, int* fit,
+                          int* extents, SIZE* size);
+BOOL TextOut(HDC hdc, int x, int y, LPCWSTR text, int length);
+BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT length,
+                const int* dx);
+// length -1: up to the terminating null. Single-line with DT_LEFT/CENTER/RIGHT, DT_VCENTER,
+// DT_BOTTOM, DT_CALCRECT, DT_NOCLIP; several lines split at "\n" otherwise. Text is clipped to
+// the rectangle unless DT_NOCLIP.
+int DrawText(HDC hdc, LPCWSTR text, int length, RECT* rect, UINT format);
+
+constexpr UINT ETO_OPAQUE = 0x0002;
+constexpr UINT ETO_CLIPPED = 0x0004;
+
+namespace platform::text {
+
+// The file and family that the font mapper picked for a LOGFONT (for tests and diagnostics).
+struct FaceInfo {
+  const char* family = "";
+  const char* file = "";
+  bool serif = false;
+};
+FaceInfo DescribeFace(const LOGFONT& lf);
+
+}  // namespace platform::text

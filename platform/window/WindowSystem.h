@@ -1,0 +1,45 @@
+// Starting and stopping the window system, and what other platform layers need of it beyond
+// the public API: the back end, presenting at once, and counts for tests.
+#pragma once
+
+#include "backend/Backend.h"
+#include "gdi/Surface.h"
+#include "window/Clock.h"
+#include "win/WinTypes.h"
+
+namespace platform::window {
+
+// Starts the window system on a back end and a clock (both must outlive it). Sets the current
+// clock. Only one runs at a time.
+void Start(Backend& backend, Clock& clock);
+// Destroys every window left, unregisters the classes, drops the queue.
+void Stop();
+bool IsRunning();
+Backend& CurrentBackend();
+
+// Composes every changed part of the screen and presents it now (a picture control calls it
+// once it has drawn a new picture, so the picture is on the display before STM_SETIMAGE
+// returns). Does nothing when nothing changed.
+void PresentNow();
+
+// The composed screen as last presented (240 x 320).
+const gdi::Surface& Screen();
+
+int LiveWindowCount();
+std::size_t QueueLength();
+
+// Registers one of the predefined classes (the controls, the dialog class) under its fixed
+// atom, so templates and CreateWindowEx can name it by atom or by name.
+ATOM RegisterSystemClass(const WNDCLASS& wc, ATOM atom);
+
+// A top-level window whose caption the shell shows in its navigation bar (SHInitDialog): the
+// window manager then draws no caption bar of its own on it.
+void SetShellManaged(HWND topLevel, bool managed);
+bool IsShellManaged(HWND topLevel);
+
+// A hook the shell uses: called after a top-level window is created, shown, hidden, activated
+// or destroyed, so it can keep its bars and the caption in step.
+using TopLevelHook = void (*)(HWND topLevel, UINT event);
+void SetTopLevelHook(TopLevelHook hook);
+
+}  // namespace platform::window
