@@ -229,3 +229,7 @@ inline LPCWSTR MAKEINTRESOURCE(WORD id) {
   return reinterpret_cast<LPCWSTR>(static_cast<std::uintptr_t>(id));
 }
 inline bool IS_INTRESOURCE(LPCWSTR name) { return (reinterpret_cast<std::uintptr_t>(name) >> 16) == 0; }
+
+// Case folding of the device's runtime in its default locale: only the ASCII letters a to z
+// change. Safe for every 16-bit value, unlike the C library's toupper beyond 255.
+constexpr unsigned _totupper(unsigned ch) { return (ch >= u'a' && ch <= u'z') ? ch - (u'a' - u'A') : ch; }

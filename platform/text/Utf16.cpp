@@ -1,0 +1,56 @@
+// UTF-16 decoding and conversion for the text room.
+#include "text/Utf16.h"
+
+namespace platform::text {
+
+std::vector<Character> DecodeUtf16(std::u16string_view text) {
+  std::vector<Character> out;
+  out.reserve(text.size());
+  const int n = static_cast<int>(text.size());
+  for (int i = 0; i < n; ++i) {
+    const char32_t unit = text[static_cast<std::size_t>(i)];
+    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < n) {
+      const char32_t low = text[static_cast<std::size_t>(i) + 1];
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        out.push_back({0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00), i, 2});
+        ++i;
+        continue;
+      }
+    }
+    out.push_back({unit, i, 1});
+  }
+  return out;
+}
+
+std::u16string_view TextView(LPCWSTR text, int length, bool nullTerminated) {
+  if (text == nullptr) return {};
+  if (length < 0) return nullTerminated ? std::u16string_view(text) : std::u16string_view();
+  return std::u16string_view(text, static_cast<std::size_t>(length));
+}
+
+std::string ToUtf8(std::u16string_view text) {
+  std::string out;
+  for (const Character& c : DecodeUtf16(text)) {
+    char32_t cp = c.codePoint;
+    if (cp == 0) break;
+    if (IsSurrogate(cp)) cp = 0xFFFD;
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | (cp >> 6));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      out += static_cast<char>(0xE0 | (cp >> 12));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (cp >> 18));
+      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+  return out;
+}
+
+}  // namespace platform::text
