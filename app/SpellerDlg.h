@@ -17,6 +17,9 @@ public:
   static CString MorseFor(WCHAR ch);
   static UINT SignBitmapFor(WCHAR ch);
 
+  // Lets everything waiting in the queue through; never waits.
+  void PumpMessages();
+
 protected:
   // TRUE while a Morse or Sign playback runs, so that a press reaching the dialog through a pump
   // inside the playback does not start a second one.
@@ -32,9 +35,6 @@ protected:
 
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
-
-  // Lets everything waiting in the queue through; never waits.
-  void PumpMessages();
 
   void OnAbout();
   // Phonetic list (spelling/Phonetic.cpp).

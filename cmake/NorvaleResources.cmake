@@ -1,12 +1,37 @@
-# norvale_add_resources(<target> <script.rc> [DEPENDS <files...>] [INCLUDES <dirs...>])
+# norvale_add_resources(<target> <script.rc> [VERSION_RESOURCE] [DEPENDS <files...>]
+#                       [INCLUDES <dirs...>])
 # Compiles a resource script with llvm-rc into a standard .res file and links it into the
 # target: an assembler file places the bytes in .rodata (.incbin) between the symbols
 # norvale_res_begin and norvale_res_end, which platform/resource reads as the program's own
-# resources.
+# resources. DEPENDS names files or targets the script needs. With VERSION_RESOURCE the
+# version record is generated first and its directory searched, so the script can say
+# `1 16 "version.bin"` (inside a LANGUAGE 0x10, 0x01 block).
+#
+# norvale_version_resource(<out-var>)
+# Builds and runs tools/versionres at build time and sets <out-var> to the path of the version
+# record it writes (version.bin). A custom command that reads the file should DEPEND on both
+# that path and the target norvale_version_bin.
 find_program(NORVALE_LLVM_RC NAMES llvm-rc llvm-rc-14 llvm-rc-15 llvm-rc-16 REQUIRED)
 
+function(norvale_version_resource out_var)
+  if(NOT TARGET norvale_version_bin)
+    # The tool's directory may be reached from any part of the tree, so its build directory is
+    # named here, once, wherever the first caller is.
+    add_subdirectory(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../tools/versionres
+                     ${CMAKE_BINARY_DIR}/tools/versionres)
+  endif()
+  get_property(bin GLOBAL PROPERTY NORVALE_VERSION_BIN)
+  set(${out_var} ${bin} PARENT_SCOPE)
+endfunction()
+
 function(norvale_add_resources target rc)
-  cmake_parse_arguments(R "" "" "DEPENDS;INCLUDES" ${ARGN})
+  cmake_parse_arguments(R "VERSION_RESOURCE" "" "DEPENDS;INCLUDES" ${ARGN})
+  if(R_VERSION_RESOURCE)
+    norvale_version_resource(version_bin)
+    get_filename_component(version_dir ${version_bin} DIRECTORY)
+    list(APPEND R_INCLUDES ${version_dir})
+    list(APPEND R_DEPENDS ${version_bin} norvale_version_bin)
+  endif()
   get_filename_component(rc_abs ${rc} ABSOLUTE)
   get_filename_component(rc_dir ${rc_abs} DIRECTORY)
   get_filename_component(rc_name ${rc_abs} NAME_WE)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "afx/AfxApp.h"
+#include "gdi/Gdi.h"
 #include "gdi/GdiInternal.h"
 #include "resource/Resource.h"
 #include "window/Window.h"

@@ -40,7 +40,9 @@ void Notify(HWND hwnd, WORD code) {
   SendMessage(parent, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(hwnd));
 }
 
-DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)); }
+DWORD StyleOf(HWND hwnd) {
+  return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
+}
 
 RECT ClientRectOf(HWND hwnd) {
   RECT rect{};
@@ -48,7 +50,9 @@ RECT ClientRectOf(HWND hwnd) {
   return rect;
 }
 
-bool HasFocus(HWND hwnd) { return GetFocus() == hwnd; }
+bool HasFocus(HWND hwnd) {
+  return GetFocus() == hwnd;
+}
 
 void FontSlot::Set(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   font = reinterpret_cast<HFONT>(wParam);

@@ -11,6 +11,7 @@
 #include "win/HandleTable.h"
 #include "win/WinDefs.h"
 #include "win/WinTypes.h"
+#include "window/Window.h"
 
 namespace platform::controls {
 
@@ -35,6 +36,19 @@ public:
 private:
   std::unordered_map<std::uintptr_t, std::shared_ptr<State>> m_states;
 };
+
+// The body of every control procedure: finds the window's state (making it on WM_CREATE),
+// hands the message to `dispatch` and drops the state after WM_NCDESTROY. Messages for a window
+// without state go to the default procedure.
+template <typename State, typename Dispatch>
+LRESULT RunWithState(StateTable<State>& table, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
+                     Dispatch dispatch) {
+  std::shared_ptr<State> state = msg == WM_CREATE ? table.Create(hwnd) : table.Find(hwnd);
+  if (!state) return DefWindowProc(hwnd, msg, wParam, lParam);
+  const LRESULT result = dispatch(hwnd, *state, msg, wParam, lParam);
+  if (msg == WM_NCDESTROY) table.Erase(hwnd);
+  return result;
+}
 
 // A null-terminated string as a view; null reads as empty.
 std::u16string_view ViewOf(LPCWSTR text);

@@ -9,8 +9,10 @@
 #include "win/WinDefs.h"
 #include "win/WinTypes.h"
 
-// Standard look-up. `type` and `name` are MAKEINTRESOURCE ids or strings. FindResource prefers
-// the neutral language, then any; FindResourceEx asks for one language.
+// Standard look-up. `type` and `name` are MAKEINTRESOURCE ids, strings (compared without regard
+// to ASCII case) or "#123" for id 123. FindResource prefers the neutral language, then Italian
+// (1040, the language of the program's resources), then any; FindResourceEx asks for one
+// language. A null instance means the program's own resources (ProgramInstance).
 HRSRC FindResource(HINSTANCE instance, LPCWSTR name, LPCWSTR type);
 HRSRC FindResourceEx(HINSTANCE instance, LPCWSTR type, LPCWSTR name, WORD language);
 HGLOBAL LoadResource(HINSTANCE instance, HRSRC resource);
@@ -39,14 +41,21 @@ void CloseResFile(HINSTANCE instance);
 std::optional<std::span<const std::uint8_t>> Find(HINSTANCE instance, WORD type, WORD id,
                                                   std::optional<WORD> language = std::nullopt);
 
-// Why a .res file was refused, for tests and the fuzzers.
+// Why a .res file was refused, for tests and the fuzzers: each id with its message.
+#define NV_RES_ERRORS(X)                                                     \
+  X(None, "no error")                                                        \
+  X(Truncated, "a header or data runs past the end of the file")             \
+  X(BadHeaderSize, "HeaderSize smaller than the fixed part or misaligned")   \
+  X(BadName, "a type or name string without its terminating null, or empty") \
+  X(NotResFile, "does not begin with the empty resource of a .res file")     \
+  X(Duplicate, "two resources with the same type, name and language")
+
 enum class ResError {
-  None,
-  Truncated,        // a header or data runs past the end of the file
-  BadHeaderSize,    // HeaderSize smaller than the fixed part or misaligned
-  BadName,          // a type or name string without its terminating null
-  NotResFile,       // no leading empty resource
+#define NV_RES_ERROR_ID(id, message) id,
+  NV_RES_ERRORS(NV_RES_ERROR_ID)
+#undef NV_RES_ERROR_ID
 };
+const char* ResErrorMessage(ResError error);
 ResError Validate(std::span<const std::uint8_t> resFile);
 
 }  // namespace platform::resource

@@ -20,7 +20,9 @@ std::string Lower(std::string s) {
   return s;
 }
 
-const FcChar8* Utf8(const std::string& s) { return reinterpret_cast<const FcChar8*>(s.c_str()); }
+const FcChar8* Utf8(const std::string& s) {
+  return reinterpret_cast<const FcChar8*>(s.c_str());
+}
 
 std::string StringOf(const FcPattern* pattern, const char* object) {
   FcChar8* value = nullptr;
@@ -71,7 +73,9 @@ std::size_t RankIn(const std::vector<std::string>& list, const std::string& fami
 
 }  // namespace
 
-void FontConfig::FontSetDeleter::operator()(_FcFontSet* set) const { FcFontSetDestroy(set); }
+void FontConfig::FontSetDeleter::operator()(_FcFontSet* set) const {
+  FcFontSetDestroy(set);
+}
 
 FontConfig::FontConfig() : m_ready(FcInit() == FcTrue) {}
 

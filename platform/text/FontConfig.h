@@ -29,8 +29,8 @@ struct FaceMatch {
   std::string file;
   int index = 0;
   std::string family;
-  bool embolden = false;   // bold asked for but the face is not: embolden the outlines
-  bool oblique = false;    // italic asked for but the face is upright: slant the outlines
+  bool embolden = false;  // bold asked for but the face is not: embolden the outlines
+  bool oblique = false;   // italic asked for but the face is upright: slant the outlines
   bool monospace = false;
 };
 

@@ -42,4 +42,10 @@ bool IsShellManaged(HWND topLevel);
 using TopLevelHook = void (*)(HWND topLevel, UINT event);
 void SetTopLevelHook(TopLevelHook hook);
 
+// Draws the caption text into the caption bar of a top level that has one (the bar is filled
+// already; `bar` is in the window DC's coordinates). Set by the dialog layer, so the window
+// manager itself needs no text.
+using CaptionPainter = void (*)(HWND topLevel, HDC windowDc, const RECT& bar);
+void SetCaptionPainter(CaptionPainter painter);
+
 }  // namespace platform::window

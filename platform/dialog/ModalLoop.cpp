@@ -1,0 +1,120 @@
+// The modal loop: GetMessage, IsDialogMessage, else translate and dispatch, until the end flag
+// is set; EndDialog only sets it, so a dialog ends once the running handler has returned.
+#include "dialog/ModalLoop.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "dialog/Dialog.h"
+#include "dialog/DialogCreate.h"
+#include "dialog/DialogState.h"
+#include "window/Window.h"
+
+namespace platform::dialog {
+
+namespace {
+
+std::vector<HWND>& ModalStack() {
+  static std::vector<HWND> stack;
+  return stack;
+}
+
+// Keeps the stack right however the loop is left.
+class ModalEntry {
+public:
+  explicit ModalEntry(HWND dialog) : m_dialog(dialog) { ModalStack().push_back(dialog); }
+  ~ModalEntry() {
+    auto& stack = ModalStack();
+    stack.erase(std::remove(stack.begin(), stack.end(), m_dialog), stack.end());
+  }
+  ModalEntry(const ModalEntry&) = delete;
+  ModalEntry& operator=(const ModalEntry&) = delete;
+
+private:
+  HWND m_dialog;
+};
+
+}  // namespace
+
+HWND ModalOwner(HWND parent) {
+  if (parent == nullptr || !IsWindow(parent)) return nullptr;
+  return GetTopLevel(parent);
+}
+
+INT_PTR RunModal(HWND dialog, HWND owner) {
+  auto state = FindDialog(dialog);
+  if (!state) return -1;
+  const bool disableOwner = owner != nullptr && IsWindowEnabled(owner);
+  if (disableOwner) EnableWindow(owner, FALSE);
+
+  {
+    ModalEntry entry(dialog);
+    // A dialog that ended inside WM_INITDIALOG is never shown.
+    if (!state->ended) ShowWindow(dialog, SW_SHOWNORMAL);
+    while (!state->ended && IsWindow(dialog)) {
+      MSG msg{};
+      const BOOL got = GetMessage(&msg, nullptr, 0, 0);
+      if (got == 0) {
+        PostQuitMessage(static_cast<int>(msg.wParam));
+        break;
+      }
+      if (got < 0) break;
+      if (!IsDialogMessage(dialog, &msg)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+      }
+    }
+  }
+
+  const INT_PTR result = state->ended ? state->result : 0;
+  // The owner comes back before the dialog goes, so activation falls to it and not elsewhere.
+  if (disableOwner && IsWindow(owner)) EnableWindow(owner, TRUE);
+  if (IsWindow(dialog)) ShowWindow(dialog, SW_HIDE);
+  if (owner != nullptr && IsWindow(owner)) SetActiveWindow(owner);
+  if (IsWindow(dialog)) DestroyWindow(dialog);
+  return result;
+}
+
+HWND CurrentModalDialog() {
+  const auto& stack = ModalStack();
+  return stack.empty() ? nullptr : stack.back();
+}
+
+INT_PTR DialogBoxFromBytes(HINSTANCE instance, std::span<const std::uint8_t> bytes, HWND parent,
+                           DLGPROC dialogProc, LPARAM initParam) {
+  const TemplateResult parsed = ParseDialogTemplate(bytes);
+  if (!parsed.Ok()) return -1;
+  HWND dialog = CreateDialogFromTemplate(parsed.dialog, instance, parent, dialogProc, initParam,
+                                         ShowMode::Later);
+  if (dialog == nullptr) return -1;
+  return RunModal(dialog, ModalOwner(parent));
+}
+
+}  // namespace platform::dialog
+
+INT_PTR DialogBoxParam(HINSTANCE instance, LPCWSTR templateName, HWND parent, DLGPROC dialogProc,
+                       LPARAM initParam) {
+  using namespace platform::dialog;
+  const auto bytes = FindDialogResource(instance, templateName);
+  if (bytes.empty()) return -1;
+  return DialogBoxFromBytes(instance, bytes, parent, dialogProc, initParam);
+}
+
+INT_PTR DialogBoxIndirectParam(HINSTANCE instance, LPCDLGTEMPLATE dialogTemplate, HWND parent,
+                               DLGPROC dialogProc, LPARAM initParam) {
+  using namespace platform::dialog;
+  const TemplateResult parsed = ParseUnsized(dialogTemplate);
+  if (!parsed.Ok()) return -1;
+  HWND dialog = CreateDialogFromTemplate(parsed.dialog, instance, parent, dialogProc, initParam,
+                                         ShowMode::Later);
+  if (dialog == nullptr) return -1;
+  return RunModal(dialog, ModalOwner(parent));
+}
+
+BOOL EndDialog(HWND dialog, INT_PTR result) {
+  auto state = platform::dialog::FindDialog(dialog);
+  if (!state) return FALSE;
+  state->ended = true;
+  state->result = result;
+  return TRUE;
+}

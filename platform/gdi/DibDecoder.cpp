@@ -1,0 +1,214 @@
+// Packed DIB decoding: header validation with overflow-safe sizes, colour tables, BI_RGB pixels
+// of 1 to 32 bits, BI_BITFIELDS masks at 16 and 32 bits, and the AND mask of icon images.
+#include "gdi/DibDecoder.h"
+
+#include <array>
+#include <bit>
+#include <cstdlib>
+
+namespace platform::gdi {
+
+namespace {
+
+constexpr std::uint32_t kBiRgb = 0;
+constexpr std::uint32_t kBiBitfields = 3;
+constexpr std::uint64_t kInfoHeaderSize = 40;
+
+// Little-endian reads; callers have checked that the bytes are there.
+std::uint32_t U16(std::span<const std::uint8_t> b, std::uint64_t at) {
+  return static_cast<std::uint32_t>(b[at]) | (static_cast<std::uint32_t>(b[at + 1]) << 8);
+}
+std::uint32_t U32(std::span<const std::uint8_t> b, std::uint64_t at) {
+  return U16(b, at) | (U16(b, at + 2) << 16);
+}
+
+// Row size in bytes, padded to 4; at most 16384 * 32 bits, so no overflow in 64 bits.
+std::uint64_t Stride(std::uint64_t width, std::uint64_t bitsPerPixel) {
+  return ((width * bitsPerPixel + 31) / 32) * 4;
+}
+
+// One channel of a BI_BITFIELDS (or 5-5-5) pixel, scaled to 0..255.
+struct Channel {
+  std::uint32_t mask = 0;
+  int shift = 0;
+  std::uint32_t max = 0;
+
+  explicit Channel(std::uint32_t m) : mask(m) {
+    if (m == 0) return;
+    shift = std::countr_zero(m);
+    max = m >> shift;
+  }
+  std::uint32_t Extract(std::uint32_t pixel) const {
+    if (max == 0) return 0;
+    const std::uint64_t value = (pixel & mask) >> shift;
+    return static_cast<std::uint32_t>((value * 255 + max / 2) / max);
+  }
+};
+
+struct Header {
+  std::uint64_t headerSize = 0;
+  std::int64_t width = 0;
+  std::int64_t height = 0;  // of the image, without the icon's doubling
+  bool topDown = false;
+  std::uint32_t bitsPerPixel = 0;
+  std::uint32_t compression = 0;
+  std::uint64_t colorsUsed = 0;
+};
+
+DibError ReadHeader(std::span<const std::uint8_t> b, DibKind kind, Header* h) {
+  if (b.size() < kInfoHeaderSize) return DibError::TruncatedHeader;
+  h->headerSize = U32(b, 0);
+  if (h->headerSize < kInfoHeaderSize) return DibError::BadHeaderSize;
+  if (h->headerSize > b.size()) return DibError::TruncatedHeader;
+  h->width = static_cast<std::int32_t>(U32(b, 4));
+  std::int64_t height = static_cast<std::int32_t>(U32(b, 8));
+  if (kind == DibKind::IconImage) {
+    if (height <= 0 || height % 2 != 0) return DibError::BadIconHeight;
+    height /= 2;
+  }
+  h->topDown = height < 0;
+  h->height = std::abs(height);
+  if (h->width <= 0 || h->width > kMaxDibSide || h->height == 0 || h->height > kMaxDibSide) {
+    return DibError::BadDimensions;
+  }
+  if (U16(b, 12) != 1) return DibError::BadPlanes;
+  h->bitsPerPixel = U16(b, 14);
+  switch (h->bitsPerPixel) {
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32:
+      break;
+    default:
+      return DibError::UnsupportedDepth;
+  }
+  h->compression = U32(b, 16);
+  const bool bitfieldsAllowed = h->bitsPerPixel == 16 || h->bitsPerPixel == 32;
+  if (h->compression != kBiRgb && !(h->compression == kBiBitfields && bitfieldsAllowed)) {
+    return DibError::UnsupportedCompression;
+  }
+  h->colorsUsed = U32(b, 32);
+  return DibError::None;
+}
+
+}  // namespace
+
+const char* DibErrorText(DibError error) {
+  switch (error) {
+#define NV_DIB_ERROR_TEXT(id, text) \
+  case DibError::id:                \
+    return text;
+    NV_DIB_ERRORS(NV_DIB_ERROR_TEXT)
+#undef NV_DIB_ERROR_TEXT
+  }
+  return "unknown";
+}
+
+DecodedDib DecodeDib(std::span<const std::uint8_t> b, DibKind kind) {
+  DecodedDib out;
+  Header h;
+  if ((out.error = ReadHeader(b, kind, &h)) != DibError::None) return out;
+
+  // After the header: the three colour masks (BI_BITFIELDS with a plain 40-byte header; the
+  // larger header versions hold them inside), then the colour table.
+  std::uint64_t at = h.headerSize;
+  std::array<std::uint32_t, 3> masks{0x7C00, 0x03E0, 0x001F};  // 5-5-5 for BI_RGB at 16 bits
+  if (h.bitsPerPixel == 32) masks = {0x00FF0000, 0x0000FF00, 0x000000FF};
+  if (h.compression == kBiBitfields) {
+    const std::uint64_t maskAt = h.headerSize == kInfoHeaderSize ? at : kInfoHeaderSize;
+    if (h.headerSize == kInfoHeaderSize) at += 12;
+    if (maskAt + 12 > b.size()) {
+      out.error = DibError::TruncatedMasks;
+      return out;
+    }
+    masks = {U32(b, maskAt), U32(b, maskAt + 4), U32(b, maskAt + 8)};
+  }
+  std::uint64_t tableEntries = h.colorsUsed;
+  if (h.bitsPerPixel <= 8 && tableEntries == 0) tableEntries = std::uint64_t{1} << h.bitsPerPixel;
+  const std::uint64_t tableAt = at;
+  if (tableAt + tableEntries * 4 > b.size()) {
+    out.error = DibError::TruncatedColorTable;
+    return out;
+  }
+  at += tableEntries * 4;
+  // Indices beyond the table are black; only 2^bpp entries are reachable anyway.
+  std::vector<std::uint32_t> palette;
+  if (h.bitsPerPixel <= 8) {
+    palette.assign(std::size_t{1} << h.bitsPerPixel, 0);
+    const std::uint64_t usable = std::min<std::uint64_t>(tableEntries, palette.size());
+    for (std::uint64_t i = 0; i < usable; ++i) {
+      const std::uint64_t e = tableAt + i * 4;  // blue, green, red, reserved
+      palette[i] = (static_cast<std::uint32_t>(b[e + 2]) << 16) |
+                   (static_cast<std::uint32_t>(b[e + 1]) << 8) | b[e];
+    }
+  }
+
+  const std::uint64_t stride = Stride(static_cast<std::uint64_t>(h.width), h.bitsPerPixel);
+  const std::uint64_t rows = static_cast<std::uint64_t>(h.height);
+  if (at + stride * rows > b.size()) {
+    out.error = DibError::TruncatedPixels;
+    return out;
+  }
+  const std::uint64_t maskStride = Stride(static_cast<std::uint64_t>(h.width), 1);
+  const std::uint64_t maskAt = at + stride * rows;
+  if (kind == DibKind::IconImage && maskAt + maskStride * rows > b.size()) {
+    out.error = DibError::TruncatedIconMask;
+    return out;
+  }
+
+  const int width = static_cast<int>(h.width);
+  const int height = static_cast<int>(h.height);
+  out.pixels = Surface(width, height, 0);
+  out.bitsPerPixel = static_cast<int>(h.bitsPerPixel);
+  const Channel red(masks[0]), green(masks[1]), blue(masks[2]);
+  for (int y = 0; y < height; ++y) {
+    // Bottom-up data stores the bottom row first.
+    const std::uint64_t storedRow = h.topDown ? y : height - 1 - y;
+    const std::uint64_t row = at + storedRow * stride;
+    for (int x = 0; x < width; ++x) {
+      const std::uint64_t ux = static_cast<std::uint64_t>(x);
+      std::uint32_t pixel = 0;
+      switch (h.bitsPerPixel) {
+        case 1:
+          pixel = palette[(b[row + ux / 8] >> (7 - ux % 8)) & 1];  // most significant bit first
+          break;
+        case 4:
+          pixel = palette[(b[row + ux / 2] >> (ux % 2 ? 0 : 4)) & 0xF];  // high nibble left
+          break;
+        case 8:
+          pixel = palette[b[row + ux]];
+          break;
+        case 24: {
+          const std::uint64_t p = row + ux * 3;
+          pixel = (static_cast<std::uint32_t>(b[p + 2]) << 16) |
+                  (static_cast<std::uint32_t>(b[p + 1]) << 8) | b[p];
+          break;
+        }
+        default: {  // 16 and 32 bits, by their masks
+          const std::uint32_t raw =
+              h.bitsPerPixel == 16 ? U16(b, row + ux * 2) : U32(b, row + ux * 4);
+          pixel = (red.Extract(raw) << 16) | (green.Extract(raw) << 8) | blue.Extract(raw);
+          break;
+        }
+      }
+      out.pixels.at(x, y) = pixel;
+    }
+  }
+
+  if (kind == DibKind::IconImage) {
+    out.transparent.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    for (int y = 0; y < height; ++y) {
+      const std::uint64_t row = maskAt + static_cast<std::uint64_t>(height - 1 - y) * maskStride;
+      for (int x = 0; x < width; ++x) {
+        const std::uint64_t ux = static_cast<std::uint64_t>(x);
+        out.transparent[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + ux] =
+            (b[row + ux / 8] >> (7 - ux % 8)) & 1;
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace platform::gdi

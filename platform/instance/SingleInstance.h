@@ -1,0 +1,70 @@
+// The start-up check for a second start of the same executable. The device does it with a
+// mutex named after the executable's full path; here the same name (backslashes turned to
+// slashes) is hashed into a lock file and a Unix socket in a folder only this user can reach.
+//
+//   auto outcome = platform::instance::CheckSingleInstance({}, [&] { raise = true; backend.Wake(); });
+//   if (outcome.decision() == platform::instance::Decision::AlreadyRunning)
+//     std::exit(platform::instance::kAlreadyRunningExitCode);
+//   // keep outcome.guard alive until the process ends
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "instance/InstanceGuard.h"
+
+namespace platform::instance {
+
+// A second start that handed over to the running instance ends with -1 (255 to the shell),
+// without showing a window.
+inline constexpr int kAlreadyRunningExitCode = -1;
+
+struct Options {
+  // The executable whose instances are counted; empty: the running one (/proc/self/exe).
+  std::string exePath;
+  // The folder for the lock and the socket, instead of $XDG_RUNTIME_DIR or /tmp/norvale-<uid>;
+  // it must pass the same check (ours, a real directory, no group or other access).
+  std::string runtimeDirOverride;
+  // How the wait between attempts sleeps; empty: really sleeps. Called on a thread of its own at
+  // idle priority (see IdleWait.h).
+  std::function<void(int ms)> sleep;
+  // Attempts to reach the running instance, and the wait after each failed one.
+  int attempts = 3;
+  int retryDelayMs = 1000;
+  // How long each side waits for the other's line.
+  int answerTimeoutMs = 500;
+};
+
+enum class Decision {
+  Run,            // start normally
+  AlreadyRunning  // another instance was brought to the front: end the process now
+};
+
+enum class Status {
+  Primary,    // this process holds the lock; `guard` answers later starts
+  Raised,     // another instance holds it and answered: Decision::AlreadyRunning
+  NoAnswer,   // another holds it but never answered; start anyway, without a guard
+  Unchecked   // no safe runtime folder, no executable path, or the lock file would not open
+};
+
+struct Outcome {
+  Status status = Status::Unchecked;
+  // Set for Status::Primary: hold it until the process ends.
+  std::unique_ptr<InstanceGuard> guard;
+  // Why the check was skipped, or why the guard is not listening; empty otherwise.
+  std::string detail;
+
+  Decision decision() const {
+    return status == Status::Raised ? Decision::AlreadyRunning : Decision::Run;
+  }
+};
+
+// Makes the check. The first instance gets the guard, whose listener thread calls `onRaise`
+// each time a later start asks for the window (from that thread: set a flag and wake the
+// user-interface thread, touch nothing else). A later start asks the running one up to
+// `attempts` times, waiting `retryDelayMs` at idle priority after each failed attempt, and
+// takes the lock itself if it has become free meanwhile.
+Outcome CheckSingleInstance(const Options& options, std::function<void()> onRaise);
+
+}  // namespace platform::instance

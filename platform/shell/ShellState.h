@@ -1,0 +1,47 @@
+// What the shell knows of the screen: its three windows, and per dialog the flags SHInitDialog
+// gave it (Done button, full-screen sizing).
+#pragma once
+
+#include <map>
+
+#include "backend/Backend.h"
+#include "win/WinTypes.h"
+
+namespace platform::shell {
+
+struct DialogInfo {
+  bool doneButton = false;
+  bool fullScreen = false;
+};
+
+struct ShellState {
+  HWND navBar = nullptr;
+  HWND inputPanel = nullptr;
+  bool sipUp = false;
+  std::map<HWND, DialogInfo> dialogs;
+  std::map<HWND, HWND> menuBars;  // owner -> its menu bar
+  HWND lastCaptionWindow = nullptr;  // the shell-managed window whose title the bar shows
+};
+
+ShellState& State();
+
+// The area a full-screen dialog fills: below the navigation bar, above the menu bar or, when
+// it is up, the input panel.
+RECT WorkArea();
+
+// Keeps the navigation bar's title and ok button in step with the active window.
+void RefreshNavigationBar();
+
+// Window classes of the shell's windows (registered once per window-system run).
+void RegisterNavigationBarClass();
+void RegisterMenuBarClass();
+void RegisterInputPanelClass();
+HWND CreateNavigationBar();
+HWND CreateInputPanel();
+HWND CreateMenuBarWindow(HWND owner, int buttonCount);
+
+// Fonts of the shell: the bar's bold title and the keys' labels (permanent for the process).
+HFONT TitleFont();
+HFONT KeyFont();
+
+}  // namespace platform::shell

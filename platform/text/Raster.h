@@ -1,0 +1,28 @@
+// Putting text pixels on a surface: solid fills for backgrounds and lines, and glyph coverage
+// blended between the text colour and what is already there. All clipped to a rectangle in
+// surface coordinates.
+#pragma once
+
+#include <cstdint>
+
+#include "gdi/Surface.h"
+#include "text/Glyph.h"
+#include "win/WinTypes.h"
+
+namespace platform::text {
+
+RECT Intersect(const RECT& a, const RECT& b);
+bool IsEmpty(const RECT& r);
+
+// A COLORREF (0x00BBGGRR) as a surface pixel (0x00RRGGBB).
+std::uint32_t PixelOf(COLORREF color);
+
+// `clip` and `area` in surface coordinates; `clip` is also limited to the surface.
+void FillArea(gdi::Surface& surface, const RECT& clip, const RECT& area, COLORREF color);
+
+// The glyph's ink at pen position `penX` on the baseline row `baselineY` (the first row below
+// the baseline), each pixel moved towards `color` by its coverage.
+void BlendGlyph(gdi::Surface& surface, const RECT& clip, const Glyph& glyph, int penX,
+                int baselineY, COLORREF color);
+
+}  // namespace platform::text

@@ -1,0 +1,93 @@
+// Composing the screen from the top-level surfaces over the dirty rectangles only.
+#include "window/Compositor.h"
+
+#include <algorithm>
+
+#include "window/Rects.h"
+
+namespace platform::window {
+
+namespace {
+
+constexpr std::uint32_t kGround = 0x00FFFFFF;  // what shows where no window is
+constexpr RECT kScreenRect{0, 0, kScreenWidth, kScreenHeight};
+
+}  // namespace
+
+Compositor::Compositor() : m_screen(kScreenWidth, kScreenHeight, kGround) {}
+
+void Compositor::MarkDirty(const RECT& screenRect) {
+  RECT r = IntersectRects(screenRect, kScreenRect);
+  if (IsEmptyRect(r)) return;
+  // Fold every rectangle that meets the new one into it, until none meets it any more.
+  bool merged = true;
+  while (merged) {
+    merged = false;
+    for (auto it = m_dirty.begin(); it != m_dirty.end(); ++it) {
+      if (!IsEmptyRect(IntersectRects(*it, r))) {
+        r = UnionRects(*it, r);
+        m_dirty.erase(it);
+        merged = true;
+        break;
+      }
+    }
+  }
+  m_dirty.push_back(r);
+  if (m_dirty.size() > kMaxDirty) {
+    RECT all{0, 0, 0, 0};
+    for (const RECT& d : m_dirty) all = UnionRects(all, d);
+    m_dirty.assign(1, all);
+  }
+}
+
+void Compositor::MarkAllDirty() {
+  m_dirty.assign(1, kScreenRect);
+}
+
+std::vector<ScreenRect> Compositor::Compose(const std::vector<Layer>& layers) {
+  std::vector<ScreenRect> changed;
+  for (const RECT& r : m_dirty) {
+    const int width = r.right - r.left;
+    const int height = r.bottom - r.top;
+    m_scratch.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), kGround);
+    for (const Layer& layer : layers) {
+      const RECT placed{layer.origin.x, layer.origin.y, layer.origin.x + layer.surface->width,
+                        layer.origin.y + layer.surface->height};
+      const RECT part = IntersectRects(placed, r);
+      if (IsEmptyRect(part)) continue;
+      for (LONG y = part.top; y < part.bottom; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y - layer.origin.y) *
+                                    static_cast<std::size_t>(layer.surface->width) +
+                                static_cast<std::size_t>(part.left - layer.origin.x);
+        const std::uint32_t* from = layer.surface->pixels.data() + row;
+        std::uint32_t* to = &m_scratch[static_cast<std::size_t>(y - r.top) * width +
+                                       static_cast<std::size_t>(part.left - r.left)];
+        std::copy(from, from + (part.right - part.left), to);
+      }
+    }
+    // Copy into the screen, keeping the bounding box of the pixels that differ.
+    RECT diff{r.right, r.bottom, r.left, r.top};
+    for (LONG y = r.top; y < r.bottom; ++y) {
+      const std::uint32_t* from = &m_scratch[static_cast<std::size_t>(y - r.top) * width];
+      std::uint32_t* to = &m_screen.pixels[static_cast<std::size_t>(y) * kScreenWidth +
+                                           static_cast<std::size_t>(r.left)];
+      for (LONG x = 0; x < width; ++x) {
+        if (to[x] == from[x]) continue;
+        to[x] = from[x];
+        diff.left = std::min(diff.left, r.left + x);
+        diff.right = std::max(diff.right, r.left + x + 1);
+        diff.top = std::min(diff.top, y);
+        diff.bottom = std::max(diff.bottom, y + 1);
+      }
+    }
+    if (!IsEmptyRect(diff)) changed.push_back(ScreenRect{diff.left, diff.top, diff.right, diff.bottom});
+  }
+  m_dirty.clear();
+  if (m_firstPresent) {
+    m_firstPresent = false;
+    changed.assign(1, ScreenRect{0, 0, kScreenWidth, kScreenHeight});
+  }
+  return changed;
+}
+
+}  // namespace platform::window

@@ -1,0 +1,143 @@
+// Input translation: hit-testing, click activation, client coordinates and key flags.
+#include "window/Input.h"
+
+#include "window/Activation.h"
+#include "window/Geometry.h"
+#include "window/HitTest.h"
+#include "window/Queue.h"
+#include "window/Window.h"
+#include "window/WindowState.h"
+#include "window/ZOrder.h"
+
+namespace platform::window {
+
+namespace {
+
+WPARAM MouseKeys(const InputEvent& ev) {
+  WPARAM keys = Sys().buttonDown ? MK_LBUTTON : 0;
+  if (ev.shift) keys |= MK_SHIFT;
+  if (ev.ctrl) keys |= MK_CONTROL;
+  return keys;
+}
+
+// Keys and text go to the focus, or to the active window when nothing has the focus.
+HWND KeyboardTarget() {
+  System& sys = Sys();
+  if (sys.focus && Find(sys.focus)) return sys.focus;
+  if (sys.active && Find(sys.active)) return sys.active;
+  return nullptr;
+}
+
+void PostMouse(const InputEvent& ev, UINT message) {
+  System& sys = Sys();
+  const POINT pt{ev.x, ev.y};
+  sys.cursor = pt;
+  if (message == WM_LBUTTONDOWN) sys.buttonDown = true;
+  if (message == WM_LBUTTONUP) sys.buttonDown = false;
+  const HWND target = sys.capture && Find(sys.capture) ? sys.capture : DeepestWindowAt(pt);
+  const Window* w = Find(target);
+  // A disabled window, or one in a disabled top level (the owner of a modal box), gets nothing.
+  if (!w || !IsUsable(*w)) return;
+  if (message == WM_LBUTTONDOWN) {
+    const Window* top = TopLevelOf(w);
+    if (top && top->self != sys.active && CanActivate(top->self)) {
+      const HWND topHandle = top->self;
+      Activate(topHandle, WA_CLICKACTIVE);
+      BringToTop(topHandle);
+    }
+    if (!(w = Find(target))) return;
+  }
+  const POINT origin = ClientOriginOnScreen(*w);
+  const LPARAM where = MAKELPARAM(static_cast<WORD>(static_cast<short>(pt.x - origin.x)),
+                                  static_cast<WORD>(static_cast<short>(pt.y - origin.y)));
+  WPARAM keys = MouseKeys(ev);
+  Enqueue(MakeQueued(target, message, keys, where));
+}
+
+void PostWheel(const InputEvent& ev) {
+  Sys().cursor = POINT{ev.x, ev.y};
+  const HWND target = KeyboardTarget();
+  if (!target) return;
+  const auto delta = static_cast<WORD>(static_cast<short>(ev.wheel * WHEEL_DELTA));
+  Enqueue(MakeQueued(target, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<WORD>(MouseKeys(ev)), delta),
+                     MAKELPARAM(static_cast<WORD>(static_cast<short>(ev.x)),
+                                static_cast<WORD>(static_cast<short>(ev.y)))));
+}
+
+void PostKey(const InputEvent& ev, bool down) {
+  QueuedMessage q = MakeQueued(KeyboardTarget(), down ? WM_KEYDOWN : WM_KEYUP, ev.key,
+                               down ? 1 : static_cast<LPARAM>(0xC0000001u));
+  q.keyEvent = true;
+  q.vk = ev.key;
+  q.down = down;
+  q.shift = ev.shift;
+  q.ctrl = ev.ctrl;
+  if (!q.msg.hwnd) {
+    // Nobody to tell, but the key still went down or up.
+    auto& keys = Sys().keyDown;
+    keys[VK_SHIFT] = ev.shift;
+    keys[VK_CONTROL] = ev.ctrl;
+    if (ev.key < keys.size()) keys[ev.key] = down;
+    return;
+  }
+  Enqueue(std::move(q));
+}
+
+void PostText(const InputEvent& ev) {
+  const HWND target = KeyboardTarget();
+  if (!target) return;
+  for (char16_t unit : ev.text) Enqueue(MakeQueued(target, WM_CHAR, unit, 1));
+}
+
+void PostClose() {
+  System& sys = Sys();
+  HWND target = sys.active && Find(sys.active) ? sys.active : nullptr;
+  if (!target) {
+    for (HWND h : TopLevelsFromTop()) {
+      if (CanActivate(h)) {
+        target = h;
+        break;
+      }
+    }
+  }
+  if (target) Enqueue(MakeQueued(target, WM_CLOSE, 0, 0));
+}
+
+void Translate(const InputEvent& ev) {
+  switch (ev.kind) {
+    case InputEvent::Kind::MouseDown:
+      PostMouse(ev, WM_LBUTTONDOWN);
+      break;
+    case InputEvent::Kind::MouseMove:
+      PostMouse(ev, WM_MOUSEMOVE);
+      break;
+    case InputEvent::Kind::MouseUp:
+      PostMouse(ev, WM_LBUTTONUP);
+      break;
+    case InputEvent::Kind::MouseWheel:
+      PostWheel(ev);
+      break;
+    case InputEvent::Kind::KeyDown:
+      PostKey(ev, true);
+      break;
+    case InputEvent::Kind::KeyUp:
+      PostKey(ev, false);
+      break;
+    case InputEvent::Kind::Text:
+      PostText(ev);
+      break;
+    case InputEvent::Kind::CloseRequest:
+      PostClose();
+      break;
+  }
+}
+
+}  // namespace
+
+void PullInput() {
+  Backend* backend = Sys().backend;
+  if (!backend) return;
+  while (std::optional<InputEvent> ev = backend->PollInput()) Translate(*ev);
+}
+
+}  // namespace platform::window

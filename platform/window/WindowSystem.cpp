@@ -1,0 +1,48 @@
+// Starting and stopping the window system, and the counts tests read.
+#include "window/WindowSystem.h"
+
+#include <stdexcept>
+
+#include "gdi/Gdi.h"
+#include "window/Window.h"
+#include "window/WindowState.h"
+
+namespace platform::window {
+
+void Start(Backend& backend, Clock& clock) {
+  System& sys = Sys();
+  if (sys.running) throw std::logic_error("window system started twice");
+  sys = System{};
+  sys.backend = &backend;
+  sys.clock = &clock;
+  sys.running = true;
+  SetCurrentClock(&clock);
+}
+
+void Stop() {
+  System& sys = Sys();
+  sys.stopping = true;
+  // Top levels from the top, until none is left. A procedure that makes new windows while
+  // being destroyed could keep this going, so the rounds are bounded.
+  for (int round = 0; round < 10000 && !sys.topLevels.empty(); ++round) {
+    const HWND top = sys.topLevels.back();
+    DestroyWindow(top);
+    if (!sys.topLevels.empty() && sys.topLevels.back() == top) sys.topLevels.pop_back();
+  }
+  for (const auto& [hdc, dc] : sys.dcs) DeleteDC(ToHandle<HDC>(hdc));
+  sys = System{};
+  SetCurrentClock(nullptr);
+}
+
+bool IsRunning() { return Sys().running; }
+
+Backend& CurrentBackend() {
+  if (!Sys().backend) throw std::logic_error("the window system is not running");
+  return *Sys().backend;
+}
+
+int LiveWindowCount() { return static_cast<int>(Windows().Live()); }
+
+std::size_t QueueLength() { return Sys().queue.size(); }
+
+}  // namespace platform::window

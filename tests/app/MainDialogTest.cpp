@@ -1,0 +1,184 @@
+// The main dialog as a user meets it, through the real program entry and resources: the state at
+// start, the notice, closing, the fonts, and the pump's rules.
+#include <gtest/gtest.h>
+
+#include "ProgramRun.h"
+#include "SpellerDlg.h"
+#include "gdi/GdiInternal.h"
+#include "text/Text.h"
+#include "window/WindowSystem.h"
+
+#include <algorithm>
+
+namespace norvale::test {
+namespace {
+
+TEST(MainDialog, StartsEmptyWithTheUnlitLampAndTheEditFocused) {
+  ProgramRun run;
+  HWND focus = nullptr;
+  HGDIOBJ picture = nullptr;
+  HICON big = nullptr;
+  HICON small = nullptr;
+  std::u16string edit = u"?", symbol = u"?";
+  std::vector<std::u16string> rows{u"?"};
+  run.Probe(0, [&] {
+    focus = ::GetFocus();
+    picture = reinterpret_cast<HGDIOBJ>(::SendMessage(ProgramRun::Control(IDC_STATIC_IMAGE), STM_GETIMAGE, IMAGE_BITMAP, 0));
+    big = reinterpret_cast<HICON>(::SendMessage(ProgramRun::Dialog(), WM_GETICON, ICON_BIG, 0));
+    small = reinterpret_cast<HICON>(::SendMessage(ProgramRun::Dialog(), WM_GETICON, ICON_SMALL, 0));
+    edit = ProgramRun::Text(IDC_EDIT_TEXT);
+    symbol = ProgramRun::Text(IDC_STATIC_SYMBOL);
+    rows = ProgramRun::ListRows();
+    EXPECT_EQ(focus, ProgramRun::Control(IDC_EDIT_TEXT));
+    EXPECT_TRUE(platform::gdi::IsLiveObject(picture));
+    EXPECT_TRUE(run.PictureShownAt(run.Clock().NowMs(), IDB_LAMP_OFF));
+  });
+  run.Close(10);
+  run.Run();
+  EXPECT_EQ(edit, u"");
+  EXPECT_EQ(symbol, u"");
+  EXPECT_TRUE(rows.empty());
+  EXPECT_NE(big, nullptr);
+  EXPECT_EQ(big, small);
+  EXPECT_EQ(ProgramRun::Dialog(), nullptr) << "the dialog is gone once the program ends";
+}
+
+TEST(MainDialog, FillsTheScreenBetweenTheBarsAndShowsItsTitle) {
+  ProgramRun run;
+  RECT dialog{};
+  run.Probe(0, [&] { ::GetWindowRect(ProgramRun::Dialog(), &dialog); });
+  run.Close(10);
+  run.Run();
+  EXPECT_EQ(dialog, (RECT{0, 26, 240, 294}));
+  EXPECT_EQ(run.Backend().Title(), u"norvale");
+}
+
+TEST(MainDialog, NoticeShowsFourLinesAndChangesNothing) {
+  ProgramRun run;
+  run.Type(0, u"ab");
+  run.ClickControl(10, IDC_BTN_PHONETIC);
+  run.ClickControl(20, IDC_BTN_ABOUT);
+  std::vector<std::u16string> rows;
+  run.Probe(30, [&] { rows = ProgramRun::ListRows(); });
+  run.Close(40);
+  run.Run();
+  ASSERT_EQ(run.Boxes().size(), 1u);
+  const BoxRecord& box = run.Boxes()[0];
+  EXPECT_EQ(box.caption, u"norvale");
+  EXPECT_EQ(box.type & MB_ICONMASK, MB_ICONINFORMATION);
+  EXPECT_EQ(box.type & MB_TYPEMASK, MB_OK);
+  // Four lines, single line feeds, none at the end; the last two are the instructions.
+  const std::u16string& t = box.text;
+  EXPECT_EQ(std::count(t.begin(), t.end(), u'\n'), 3);
+  EXPECT_EQ(t.find(u'\r'), std::u16string::npos);
+  EXPECT_NE(t.back(), u'\n');
+  EXPECT_NE(t.find(u"The Norvale authors"), std::u16string::npos);
+  EXPECT_NE(t.find(u"example.org"), std::u16string::npos);
+  EXPECT_NE(t.find(u"\nWrite a string then press translate button to obtain Phonetic words\n"
+                   u"Finally select one row and press Morse button to observe morse char; moreover "
+                   u"press Sign to observe sign language"),
+            std::u16string::npos);
+  EXPECT_EQ(rows, (std::vector<std::u16string>{u"Alfa (AL-FAH)", u"Bravo (BRAH-VOH)"}));
+}
+
+TEST(MainDialog, CaptionOkEndsTheProgramWithIdok) {
+  ProgramRun run;
+  run.Type(0, u"sos");
+  run.ClickControl(10, IDC_BTN_PHONETIC);
+  run.PressOk(20);
+  EXPECT_EQ(run.Run(), 0);
+  EXPECT_EQ(ProgramRun::Dialog(), nullptr);
+  EXPECT_TRUE(run.Boxes().empty());
+}
+
+TEST(MainDialog, EscapeEndsTheProgram) {
+  ProgramRun run;
+  run.Key(0, VK_ESCAPE);
+  run.Run();
+  EXPECT_EQ(ProgramRun::Dialog(), nullptr);
+}
+
+TEST(MainDialog, SymbolTextUsesATwelvePointSerifFaceAndTheRestTheDialogFont) {
+  ProgramRun run;
+  LOGFONT symbol{}, edit{}, list{};
+  run.Probe(0, [&] {
+    auto fontOf = [](int id) {
+      LOGFONT lf{};
+      ::GetObject(reinterpret_cast<HGDIOBJ>(::SendMessage(ProgramRun::Control(id), WM_GETFONT, 0, 0)), sizeof lf, &lf);
+      return lf;
+    };
+    symbol = fontOf(IDC_STATIC_SYMBOL);
+    edit = fontOf(IDC_EDIT_TEXT);
+    list = fontOf(IDC_LIST_WORDS);
+  });
+  run.Close(10);
+  run.Run();
+  EXPECT_EQ(symbol.lfHeight, -16);  // 12 points at 96 dpi
+  EXPECT_EQ(std::u16string(symbol.lfFaceName), u"Garamond");
+  EXPECT_TRUE(platform::text::DescribeFace(symbol).serif);
+  EXPECT_EQ(std::u16string(edit.lfFaceName), u"System");
+  EXPECT_EQ(edit.lfHeight, list.lfHeight);
+  EXPECT_FALSE(platform::text::DescribeFace(edit).serif);
+}
+
+TEST(MainDialog, NothingLeaksAcrossRuns) {
+  // The first run makes what lives for the process (the shell's fonts, the symbol font); after
+  // that every run of the program leaves the same number of drawing objects behind.
+  int counts[3] = {};
+  for (int& count : counts) {
+    ProgramRun run;
+    run.Type(0, u"a1");
+    run.ClickControl(10, IDC_BTN_PHONETIC);
+    run.SelectRow(20, 0);
+    run.ClickControl(30, IDC_BTN_MORSE);
+    run.ClickControl(2000, IDC_BTN_SIGN);
+    run.Close(5000);
+    run.Run();
+    count = platform::gdi::LiveObjectCount();
+  }
+  EXPECT_EQ(counts[1], counts[2]);
+}
+
+}  // namespace
+}  // namespace norvale::test
+
+namespace norvale::test {
+namespace {
+
+CSpellerDlg* MainDialog() { return dynamic_cast<CSpellerDlg*>(AfxGetApp()->m_pMainWnd); }
+
+TEST(PumpMessages, ReturnsAtOnceOnAnEmptyQueue) {
+  ProgramRun run;
+  std::uint64_t before = 0, after = 1;
+  run.Probe(0, [&] {
+    before = run.Clock().NowMs();
+    MainDialog()->PumpMessages();
+    after = run.Clock().NowMs();
+  });
+  run.Close(10);
+  run.Run();
+  EXPECT_EQ(before, after);
+}
+
+TEST(PumpMessages, StopsRightAfterTheDialogsCloseAndLeavesTheRestQueued) {
+  ProgramRun run;
+  std::size_t left = 0;
+  UINT next = 0;
+  run.Probe(0, [&] {
+    HWND dlg = ProgramRun::Dialog();
+    ::PostMessage(dlg, WM_APP + 1, 0, 0);
+    ::PostMessage(dlg, WM_CLOSE, 0, 0);
+    ::PostMessage(dlg, WM_APP + 2, 0, 0);
+    ::PostMessage(dlg, WM_APP + 3, 0, 0);
+    MainDialog()->PumpMessages();
+    left = platform::window::QueueLength();
+    MSG msg{};
+    if (::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) next = msg.message;
+  });
+  run.Run();  // the close dispatched by the pump ends the program
+  EXPECT_EQ(left, 2u);
+  EXPECT_EQ(next, WM_APP + 2);
+}
+
+}  // namespace
+}  // namespace norvale::test

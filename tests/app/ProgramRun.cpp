@@ -1,0 +1,277 @@
+// The scripted user of the whole program: steps resolved against the dialog's layout once it is
+// up, scheduled as input on the virtual timeline, message boxes answered as they appear.
+#include "ProgramRun.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "afx/AfxApp.h"
+#include "afx/AfxRun.h"
+#include "afx/AfxWnd.h"
+#include "dialog/Dialog.h"
+#include "gdi/Gdi.h"
+#include "gdi/GdiInternal.h"
+#include "resource.h"
+#include "resource/Resource.h"
+#include "shell/Shell.h"
+#include "window/Window.h"
+#include "window/WindowSystem.h"
+
+namespace norvale::test {
+
+namespace {
+
+ProgramRun* g_current = nullptr;
+
+POINT Centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+platform::InputEvent Mouse(platform::InputEvent::Kind kind, POINT pt) {
+  platform::InputEvent e;
+  e.kind = kind;
+  e.x = pt.x;
+  e.y = pt.y;
+  return e;
+}
+
+platform::InputEvent KeyEvent(platform::InputEvent::Kind kind, unsigned vk, bool shift, bool ctrl) {
+  platform::InputEvent e;
+  e.kind = kind;
+  e.key = vk;
+  e.shift = shift;
+  e.ctrl = ctrl;
+  return e;
+}
+
+}  // namespace
+
+ProgramRun::ProgramRun() : m_backend(std::make_unique<platform::headless::HeadlessBackend>(m_clock)) {
+  platform::window::Start(*m_backend, m_clock);
+  m_backend->SetIdleHandler([this] { return OnIdle(); });
+  g_current = this;
+}
+
+ProgramRun::~ProgramRun() {
+  platform::window::Stop();
+  g_current = nullptr;
+}
+
+LRESULT ProgramRun::SymbolSpy(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  ProgramRun* run = g_current;
+  if (msg == WM_SETTEXT && run != nullptr) {
+    const auto* text = reinterpret_cast<const char16_t*>(lParam);
+    run->m_symbolTexts.push_back({run->m_clock.NowMs(), text ? std::u16string(text) : std::u16string()});
+  }
+  return ::CallWindowProc(run->m_symbolProc, hwnd, msg, wParam, lParam);
+}
+
+void ProgramRun::Schedule(std::uint64_t at, platform::InputEvent event) {
+  m_backend->Schedule(at, std::move(event));
+}
+
+void ProgramRun::Type(std::uint64_t at, const std::u16string& text) {
+  m_steps.push_back({at, [this, at, text] {
+                       platform::InputEvent e;
+                       e.kind = platform::InputEvent::Kind::Text;
+                       e.text = text;
+                       Schedule(at, e);
+                     }});
+}
+
+void ProgramRun::Key(std::uint64_t at, unsigned vk, bool shift, bool ctrl) {
+  m_steps.push_back({at, [this, at, vk, shift, ctrl] {
+                       using K = platform::InputEvent::Kind;
+                       if (ctrl) Schedule(at, KeyEvent(K::KeyDown, VK_CONTROL, shift, true));
+                       if (shift) Schedule(at, KeyEvent(K::KeyDown, VK_SHIFT, true, ctrl));
+                       Schedule(at, KeyEvent(K::KeyDown, vk, shift, ctrl));
+                       Schedule(at, KeyEvent(K::KeyUp, vk, shift, ctrl));
+                       if (shift) Schedule(at, KeyEvent(K::KeyUp, VK_SHIFT, false, ctrl));
+                       if (ctrl) Schedule(at, KeyEvent(K::KeyUp, VK_CONTROL, false, false));
+                     }});
+}
+
+void ProgramRun::ClickAt(std::uint64_t at, int x, int y) {
+  m_steps.push_back({at, [this, at, x, y] {
+                       Schedule(at, Mouse(platform::InputEvent::Kind::MouseDown, POINT{x, y}));
+                       Schedule(at, Mouse(platform::InputEvent::Kind::MouseUp, POINT{x, y}));
+                     }});
+}
+
+void ProgramRun::ClickControl(std::uint64_t at, int id) {
+  m_steps.push_back({at, [this, at, id] {
+                       const POINT pt = Centre(ScreenRect(id));
+                       Schedule(at, Mouse(platform::InputEvent::Kind::MouseDown, pt));
+                       Schedule(at, Mouse(platform::InputEvent::Kind::MouseUp, pt));
+                     }});
+}
+
+void ProgramRun::SelectRow(std::uint64_t at, int row) {
+  m_steps.push_back({at, [this, at, row] {
+                       HWND list = Control(IDC_LIST_WORDS);
+                       const int height = static_cast<int>(::SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
+                       POINT pt{4, row * height + height / 2};
+                       ::ClientToScreen(list, &pt);
+                       Schedule(at, Mouse(platform::InputEvent::Kind::MouseDown, pt));
+                       Schedule(at, Mouse(platform::InputEvent::Kind::MouseUp, pt));
+                     }});
+}
+
+void ProgramRun::PressOk(std::uint64_t at) {
+  m_steps.push_back({at, [this, at] {
+                       const POINT pt = Centre(platform::shell::OkButtonRect());
+                       Schedule(at, Mouse(platform::InputEvent::Kind::MouseDown, pt));
+                       Schedule(at, Mouse(platform::InputEvent::Kind::MouseUp, pt));
+                     }});
+}
+
+void ProgramRun::Close(std::uint64_t at) {
+  m_steps.push_back({at, [this, at] {
+                       platform::InputEvent e;
+                       e.kind = platform::InputEvent::Kind::CloseRequest;
+                       Schedule(at, e);
+                     }});
+}
+
+void ProgramRun::Paste(std::uint64_t at, const std::u16string& clipboard) {
+  Probe(at, [this, clipboard] { m_backend->SetClipboardText(clipboard); });
+  Key(at + 1, 'V', false, true);
+}
+
+void ProgramRun::Probe(std::uint64_t at, std::function<void()> probe) {
+  m_probes.emplace_back(at, std::move(probe));
+  std::stable_sort(m_probes.begin(), m_probes.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+int ProgramRun::Run() { return platform::afx::RunApplication("/usr/local/bin/norvale"); }
+
+bool ProgramRun::OnIdle() {
+  const std::uint64_t now = m_clock.NowMs();
+  if (!m_stepsScheduled) {
+    // The dialog is up and waiting: its layout is known, so the steps can become input.
+    m_stepsScheduled = true;
+    m_pictureRect = ScreenRect(IDC_STATIC_IMAGE);
+    m_symbolProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtr(
+        Control(IDC_STATIC_SYMBOL), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ProgramRun::SymbolSpy)));
+    for (Step& step : m_steps) step.act();
+    return true;
+  }
+
+  bool acted = false;
+  for (const auto& box : platform::dialog::OpenMessageBoxes()) {
+    if (std::find(m_answered.begin(), m_answered.end(), box.hwnd) != m_answered.end()) continue;
+    m_answered.push_back(box.hwnd);
+    m_boxes.push_back({now, box.caption, box.text, box.type});
+    RECT ok{};
+    ::GetWindowRect(::GetDlgItem(box.hwnd, IDOK), &ok);
+    const POINT pt = Centre(ok);
+    Schedule(now + m_boxAnswerDelay, Mouse(platform::InputEvent::Kind::MouseDown, pt));
+    Schedule(now + m_boxAnswerDelay, Mouse(platform::InputEvent::Kind::MouseUp, pt));
+    acted = true;
+  }
+
+  while (!m_probes.empty() && m_probes.front().first <= now) {
+    auto probe = std::move(m_probes.front().second);
+    m_probes.erase(m_probes.begin());
+    probe();
+    acted = true;
+  }
+  if (acted) return true;
+
+  // Nothing to do now: let idle time pass up to the next probe when it comes before the next
+  // input, so a probe looks at the program when its time comes.
+  if (!m_probes.empty()) {
+    const auto nextInput = m_backend->NextEventTime();
+    if (!nextInput || m_probes.front().first <= *nextInput) {
+      m_clock.AdvanceTo(m_probes.front().first);
+      return true;
+    }
+  }
+  return false;
+}
+
+HWND ProgramRun::Dialog() {
+  CWinApp* app = AfxGetApp();
+  return (app && app->m_pMainWnd) ? app->m_pMainWnd->m_hWnd : nullptr;
+}
+
+HWND ProgramRun::Control(int id) { return ::GetDlgItem(Dialog(), id); }
+
+RECT ProgramRun::ScreenRect(int id) {
+  RECT r{};
+  ::GetWindowRect(Control(id), &r);
+  return r;
+}
+
+std::u16string ProgramRun::Text(int id) {
+  HWND hwnd = Control(id);
+  std::u16string text(static_cast<std::size_t>(::GetWindowTextLength(hwnd)) + 1, u'\0');
+  const int n = ::GetWindowText(hwnd, text.data(), static_cast<int>(text.size()));
+  text.resize(static_cast<std::size_t>(std::max(n, 0)));
+  return text;
+}
+
+std::vector<std::u16string> ProgramRun::ListRows() {
+  HWND list = Control(IDC_LIST_WORDS);
+  std::vector<std::u16string> rows;
+  const int count = static_cast<int>(::SendMessage(list, LB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    std::u16string row(static_cast<std::size_t>(::SendMessage(list, LB_GETTEXTLEN, i, 0)) + 1, u'\0');
+    const auto n = ::SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(row.data()));
+    row.resize(static_cast<std::size_t>(std::max<LRESULT>(n, 0)));
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+int ProgramRun::ListSelection() {
+  return static_cast<int>(::SendMessage(Control(IDC_LIST_WORDS), LB_GETCURSEL, 0, 0));
+}
+
+platform::gdi::Surface ProgramRun::RegionAt(std::uint64_t ms, const RECT& r) const {
+  platform::gdi::Surface out(r.right - r.left, r.bottom - r.top, 0);
+  const auto* frame = m_backend->FrameAt(ms);
+  if (frame == nullptr) return out;
+  for (int y = 0; y < out.height; ++y) {
+    for (int x = 0; x < out.width; ++x) {
+      const int sx = r.left + x;
+      const int sy = r.top + y;
+      if (sx < 0 || sy < 0 || sx >= platform::kScreenWidth || sy >= platform::kScreenHeight) continue;
+      out.at(x, y) = frame->pixels[static_cast<std::size_t>(sy) * platform::kScreenWidth + sx] & 0xFFFFFF;
+    }
+  }
+  return out;
+}
+
+bool ProgramRun::PictureShownAt(std::uint64_t ms, int bitmapId) const {
+  const platform::gdi::Surface expected = ProgramBitmap(bitmapId);
+  if (expected.width == 0) return false;
+  const RECT r{m_pictureRect.left, m_pictureRect.top, m_pictureRect.left + expected.width,
+               m_pictureRect.top + expected.height};
+  const platform::gdi::Surface shown = RegionAt(ms, r);
+  for (std::size_t i = 0; i < expected.pixels.size(); ++i) {
+    if ((shown.pixels[i] & 0xFFFFFF) != (expected.pixels[i] & 0xFFFFFF)) return false;
+  }
+  return true;
+}
+
+void ProgramRun::DumpFrames(const std::string& name) const {
+  const char* root = std::getenv("NORVALE_TEST_ARTIFACTS");
+  const std::filesystem::path dir = std::filesystem::path(root ? root : "test-artifacts") / name;
+  std::filesystem::create_directories(dir);
+  int i = 0;
+  for (const auto& frame : m_backend->Frames()) {
+    m_backend->WritePng((dir / ("frame-" + std::to_string(i++) + "-" + std::to_string(frame.timeMs) + "ms.png")).string(),
+                        frame);
+  }
+}
+
+platform::gdi::Surface ProgramBitmap(int id) {
+  HBITMAP bitmap = ::LoadBitmap(platform::resource::ProgramInstance(), MAKEINTRESOURCE(static_cast<WORD>(id)));
+  platform::gdi::Surface pixels;
+  if (const platform::gdi::Surface* s = platform::gdi::BitmapPixels(bitmap)) pixels = *s;
+  ::DeleteObject(bitmap);
+  return pixels;
+}
+
+}  // namespace norvale::test

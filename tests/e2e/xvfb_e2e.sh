@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The built program in a real X server: start it under Xvfb, type "sos" and press "Phonetic" with
+# the keyboard, check the list on a screenshot, end it with the round ok; start it again and end
+# it with the window's close button; and check that without a display it fails at once with a
+# clear message. Screenshots are left in $NORVALE_TEST_ARTIFACTS/e2e.
+set -euo pipefail
+exe=$1
+xclose=$2
+artifacts=${NORVALE_TEST_ARTIFACTS:-/tmp}/e2e
+mkdir -p "$artifacts"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Without a display: one line on standard error and a non-zero exit, at once.
+set +e
+msg=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$exe" 2>&1 >/dev/null)
+rc=$?
+set -e
+[ "$rc" -ne 0 ] && [ "$rc" -ne 124 ] || fail "without a display the program exited with $rc"
+echo "$msg" | grep -q "^norvale: cannot open a display" || fail "unexpected message: $msg"
+[ "$(echo "$msg" | wc -l)" -eq 1 ] || fail "more than one line: $msg"
+
+command -v Xvfb >/dev/null || { echo "Xvfb is not installed"; exit 77; }
+display=":$((100 + $$ % 400))"
+Xvfb "$display" -screen 0 1024x768x24 -noreset -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+program=""
+cleanup() {
+  [ -n "$program" ] && kill "$program" 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+}
+trap cleanup EXIT
+export DISPLAY=$display
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+
+start() {
+  NORVALE_SCALE=2 "$exe" &
+  program=$!
+  window=$(xdotool search --sync --onlyvisible --name '^norvale$' | head -n 1)
+  [ -n "$window" ] || fail "no window"
+  sleep 0.3
+}
+
+# The mean brightness (0..1) of a region of the window, given in device pixels.
+brightness() {
+  import -window "$window" "$artifacts/$1.png"
+  convert "$artifacts/$1.png" -crop "$(( $4 * 2 ))x$(( $5 * 2 ))+$(( $2 * 2 ))+$(( $3 * 2 ))" \
+    -colorspace gray -format '%[fx:mean]' info:
+}
+
+start
+read -r width height < <(xdotool getwindowgeometry "$window" | awk '/Geometry/ {split($2, a, "x"); print a[1], a[2]}')
+[ "$width" -eq 480 ] && [ "$height" -eq 640 ] || fail "window is ${width}x${height}, not 480x640"
+
+before=$(brightness 1-start 14 70 120 55)
+xdotool type --window "$window" --delay 30 "sos"
+# Tab to the list, Tab to "Phonetic", Space presses it.
+xdotool key --window "$window" --delay 60 Tab Tab space
+sleep 0.4
+after=$(brightness 2-phonetic 14 70 120 55)
+echo "list brightness before $before, after $after"
+awk -v b="$before" -v a="$after" 'BEGIN { exit !(b > 0.97 && a < b - 0.05) }' ||
+  fail "the list shows no rows after Phonetic"
+
+# The round ok at the right of the navigation bar ends the program.
+xdotool mousemove --window "$window" $(( (240 - 16) * 2 )) $(( 13 * 2 )) click 1
+for _ in $(seq 50); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$program" 2>/dev/null && fail "the ok button did not end the program"
+wait "$program" || true
+program=""
+
+# The window's close button ends it too.
+start
+"$xclose" "$window"
+for _ in $(seq 50); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$program" 2>/dev/null && fail "closing the window did not end the program"
+wait "$program" || true
+program=""
+echo "end-to-end: passed"

@@ -1,0 +1,111 @@
+// The running instance's listener on its own: who it answers, what it answers, and that it
+// stops at once even while a client is in the middle of a request.
+#include "instance/RaiseListener.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "InstanceTestSupport.h"
+#include "instance/RaiseProtocol.h"
+#include "instance/RaiseRequest.h"
+
+namespace platform::instance {
+namespace {
+
+class RaiseListenerTest : public ::testing::Test {
+protected:
+  std::unique_ptr<RaiseListener> Listen(uid_t allowed, int readTimeoutMs = 500) {
+    std::string why;
+    UniqueFd fd = ListenOn(m_path, &why);
+    EXPECT_TRUE(fd.Valid()) << why;
+    return std::make_unique<RaiseListener>(std::move(fd), allowed, [this] { ++m_raised; },
+                                           readTimeoutMs);
+  }
+
+  // A raw client: connects, sends `request`, returns what came back before the peer closed.
+  std::string Exchange(std::string_view request) {
+    UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM, 0));
+    const auto address = SocketAddress(m_path);
+    if (::connect(fd.Get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0)
+      return "(no connection)";
+    (void)!::send(fd.Get(), request.data(), request.size(), MSG_NOSIGNAL);
+    ::shutdown(fd.Get(), SHUT_WR);
+    std::string answer;
+    char buffer[64];
+    for (ssize_t got; (got = ::recv(fd.Get(), buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, got);
+    return answer;
+  }
+
+  instance_test::TempDir m_temp;
+  std::string m_path = m_temp.Path() + "/test.sock";
+  std::atomic<int> m_raised = 0;
+};
+
+TEST_F(RaiseListenerTest, AnswersOnlyTheRaiseRequest) {
+  auto listener = Listen(::geteuid());
+  ASSERT_TRUE(listener->Running());
+  struct Case {
+    std::string_view request;
+    std::string_view answer;
+  };
+  const Case cases[] = {{"raise\n", "ok\n"}, {"raise", ""},        {"raise\nraise\n", "ok\n"},
+                        {"hello\n", ""},     {"RAISE\n", ""},      {"", ""},
+                        {"raise please\n", ""}, {std::string_view("raise\0\n", 7), ""}};
+  int expectedRaises = 0;
+  for (const Case& c : cases) {
+    EXPECT_EQ(Exchange(c.request), c.answer) << c.request;
+    if (!c.answer.empty()) ++expectedRaises;
+  }
+  EXPECT_EQ(m_raised, expectedRaises);
+}
+
+TEST_F(RaiseListenerTest, RefusesAnotherUser) {
+  // The listener expects a user we are not, as if the connection came from someone else.
+  auto listener = Listen(::geteuid() + 1);
+  EXPECT_FALSE(AskToRaise(m_path, ::geteuid(), 500));
+  EXPECT_EQ(m_raised, 0);
+}
+
+TEST_F(RaiseListenerTest, ClientRefusesAListenerOfAnotherUser) {
+  auto listener = Listen(::geteuid());
+  EXPECT_FALSE(AskToRaise(m_path, ::geteuid() + 1, 500));
+  EXPECT_EQ(m_raised, 0);
+  EXPECT_TRUE(AskToRaise(m_path, ::geteuid(), 500));
+  EXPECT_EQ(m_raised, 1);
+}
+
+TEST_F(RaiseListenerTest, StopsAtOnceWhileAClientIsHalfWayThrough) {
+  auto listener = Listen(::geteuid(), 60000);
+  UniqueFd client(::socket(AF_UNIX, SOCK_STREAM, 0));
+  const auto address = SocketAddress(m_path);
+  ASSERT_EQ(::connect(client.Get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address), 0);
+  ASSERT_EQ(::send(client.Get(), "rai", 3, MSG_NOSIGNAL), 3);
+  // Give the listener the moment it needs to take the connection and start reading.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const auto start = std::chrono::steady_clock::now();
+  listener.reset();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(m_raised, 0);
+}
+
+TEST_F(RaiseListenerTest, ReplacesAStaleSocketFileButNotAMissingFolder) {
+  {
+    auto first = Listen(::geteuid());
+  }
+  // A socket file without a listener, as a killed instance leaves it.
+  UniqueFd stale = ListenOn(m_path, nullptr);
+  stale.Reset();
+  std::string why;
+  EXPECT_TRUE(ListenOn(m_path, &why).Valid()) << why;
+  EXPECT_FALSE(ListenOn(m_temp.Path() + "/missing/test.sock", &why).Valid());
+  EXPECT_FALSE(ListenOn(m_temp.Path() + "/" + std::string(120, 'x'), &why).Valid());
+  EXPECT_FALSE(why.empty());
+}
+
+}  // namespace
+}  // namespace platform::instance

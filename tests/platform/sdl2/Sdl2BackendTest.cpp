@@ -1,0 +1,287 @@
+// The SDL2 back end through SDL's dummy video driver (no display needed): what lands in the
+// window surface, input from SDL's queue, the wake-up from another thread, the clipboard and
+// the title; and a clean refusal when no display can be opened.
+#include "backend/sdl2/Sdl2Backend.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace platform::sdl2 {
+namespace {
+
+using namespace std::chrono_literals;
+using Kind = InputEvent::Kind;
+
+// Pushes a close request if the test has not finished in time, so a WaitInput that never
+// returns fails the test instead of hanging it.
+class Watchdog {
+public:
+  explicit Watchdog(std::chrono::milliseconds limit)
+      : m_thread([this, limit] {
+          std::unique_lock lock(m_mutex);
+          if (!m_done.wait_for(lock, limit, [this] { return m_finished; })) {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+          }
+        }) {}
+  ~Watchdog() {
+    {
+      std::lock_guard lock(m_mutex);
+      m_finished = true;
+    }
+    m_done.notify_one();
+    m_thread.join();
+  }
+
+private:
+  std::mutex m_mutex;
+  std::condition_variable m_done;
+  bool m_finished = false;
+  std::thread m_thread;
+};
+
+class Sdl2BackendTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("NORVALE_SCALE", "3", 1);
+    std::string error;
+    m_backend = CreateSdl2Backend(u"Norvale \u00e8 \U0001F600", &error);
+    ASSERT_NE(m_backend, nullptr) << error;
+    m_sdl = dynamic_cast<Sdl2Backend*>(m_backend.get());
+    ASSERT_NE(m_sdl, nullptr);
+    for (int y = 0; y < kScreenHeight; ++y)
+      for (int x = 0; x < kScreenWidth; ++x) m_screen[y * kScreenWidth + x] = (y << 12) | (x << 2) | 0x30000000u;
+    for (auto& pixel : m_screen) pixel &= 0x00FFFFFF;
+  }
+  void TearDown() override {
+    m_backend.reset();
+    ::unsetenv("NORVALE_SCALE");
+  }
+
+  void PresentWhole() {
+    const ScreenRect whole{0, 0, kScreenWidth, kScreenHeight};
+    m_backend->Present(m_screen, std::span(&whole, 1));
+  }
+  // The window's pixel at window coordinates, without its unused top byte.
+  std::uint32_t WindowPixel(int x, int y) const {
+    SDL_Surface* surface = SDL_GetWindowSurface(m_sdl->Window());
+    const auto* row = static_cast<const unsigned char*>(surface->pixels) + y * surface->pitch;
+    return reinterpret_cast<const std::uint32_t*>(row)[x] & 0x00FFFFFF;
+  }
+  // True when every window pixel shows the screen pixel it scales; the first mismatch otherwise.
+  ::testing::AssertionResult WindowShows(const std::vector<std::uint32_t>& screen) const {
+    const int k = m_sdl->Scale();
+    for (int y = 0; y < kScreenHeight * k; ++y)
+      for (int x = 0; x < kScreenWidth * k; ++x)
+        if (WindowPixel(x, y) != screen[(y / k) * kScreenWidth + x / k])
+          return ::testing::AssertionFailure() << "window pixel " << x << ", " << y;
+    return ::testing::AssertionSuccess();
+  }
+  void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1); }
+
+  std::vector<std::uint32_t> m_screen =
+      std::vector<std::uint32_t>(static_cast<std::size_t>(kScreenWidth) * kScreenHeight);
+  std::unique_ptr<Backend> m_backend;
+  Sdl2Backend* m_sdl = nullptr;
+};
+
+TEST_F(Sdl2BackendTest, WindowIsTheScreenScaledAndFixedInSize) {
+  EXPECT_EQ(m_sdl->Scale(), 3);
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowSize(m_sdl->Window(), &w, &h);
+  EXPECT_EQ(w, 720);
+  EXPECT_EQ(h, 960);
+  EXPECT_EQ(SDL_GetWindowFlags(m_sdl->Window()) & SDL_WINDOW_RESIZABLE, 0u);
+  EXPECT_EQ(SDL_GetWindowFlags(m_sdl->Window()) & SDL_WINDOW_OPENGL, 0u);
+  EXPECT_STREQ(SDL_GetWindowTitle(m_sdl->Window()), "Norvale \xc3\xa8 \xf0\x9f\x98\x80");
+}
+
+TEST_F(Sdl2BackendTest, PresentShowsEachPixelAsABlock) {
+  PresentWhole();
+  EXPECT_TRUE(WindowShows(m_screen));
+}
+
+TEST_F(Sdl2BackendTest, PresentTouchesOnlyTheChangedRectangles) {
+  PresentWhole();
+  std::vector<std::uint32_t> shown = m_screen;
+  for (auto& pixel : m_screen) pixel ^= 0x00FFFFFF;
+  // Two changed rectangles, one sticking out of the screen, and empty or inverted ones.
+  const ScreenRect changed[] = {{10, 20, 30, 25}, {230, 300, 400, 400}, {50, 50, 50, 60}, {90, 90, 80, 80}};
+  m_backend->Present(m_screen, changed);
+  for (const ScreenRect& r : {changed[0], ScreenRect{230, 300, 240, 320}})
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) shown[y * kScreenWidth + x] = m_screen[y * kScreenWidth + x];
+  EXPECT_TRUE(WindowShows(shown));
+}
+
+TEST_F(Sdl2BackendTest, ExposedWindowIsShownWholeAgain) {
+  PresentWhole();
+  // A later frame that changed only a corner: the re-shown window must have it too.
+  m_screen[0] = 0x00123456;
+  const ScreenRect corner{0, 0, 1, 1};
+  m_backend->Present(m_screen, std::span(&corner, 1));
+  SDL_Surface* surface = SDL_GetWindowSurface(m_sdl->Window());
+  SDL_FillRect(surface, nullptr, 0);  // what an uncovered window shows before it is painted
+  SDL_Event exposed{};
+  exposed.type = SDL_WINDOWEVENT;
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  Push(exposed);
+  EXPECT_FALSE(m_backend->PollInput());
+  EXPECT_TRUE(WindowShows(m_screen));
+}
+
+TEST_F(Sdl2BackendTest, InputComesInOrderScaledAndTranslated) {
+  SDL_Event down{};
+  down.type = SDL_MOUSEBUTTONDOWN;
+  down.button.button = SDL_BUTTON_LEFT;
+  down.button.x = 31;
+  down.button.y = 62;
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  SDL_strlcpy(text.text.text, "\xc3\xa0\xf0\x9f\x98\x80", sizeof text.text.text);
+  SDL_Event ignored{};
+  ignored.type = SDL_WINDOWEVENT;
+  ignored.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_RETURN;
+  key.key.keysym.mod = KMOD_LSHIFT;
+  Push(down);
+  Push(ignored);
+  Push(text);
+  Push(key);
+
+  auto first = m_backend->PollInput();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->kind, Kind::MouseDown);
+  EXPECT_EQ(first->x, 10);
+  EXPECT_EQ(first->y, 20);
+  auto second = m_backend->PollInput();
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->kind, Kind::Text);
+  EXPECT_EQ(second->text, u"\u00e0\U0001F600");
+  auto third = m_backend->PollInput();
+  ASSERT_TRUE(third);
+  EXPECT_EQ(third->kind, Kind::KeyDown);
+  EXPECT_EQ(third->key, 0x0Du);
+  EXPECT_TRUE(third->shift);
+  EXPECT_FALSE(m_backend->PollInput());
+}
+
+TEST_F(Sdl2BackendTest, WaitInputKeepsTheEventForPollInput) {
+  Watchdog watchdog(5s);
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.x = 9;
+  motion.motion.y = 3;
+  Push(motion);
+  m_backend->WaitInput();
+  const auto got = m_backend->PollInput();
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->kind, Kind::MouseMove);
+  EXPECT_EQ(got->x, 3);
+  EXPECT_EQ(got->y, 1);
+  EXPECT_FALSE(m_backend->PollInput());
+}
+
+TEST_F(Sdl2BackendTest, WakeFromAnotherThreadEndsTheWait) {
+  Watchdog watchdog(5s);
+  std::thread waker([this] {
+    std::this_thread::sleep_for(30ms);
+    m_backend->Wake();
+  });
+  m_backend->WaitInput();
+  waker.join();
+  // Woken, not given input (the watchdog's close request would be input).
+  EXPECT_FALSE(m_backend->PollInput());
+}
+
+TEST_F(Sdl2BackendTest, WakeBeforeTheWaitCountsOnceEvenIfPollInputSwallowedIt) {
+  Watchdog watchdog(5s);
+  m_backend->Wake();
+  m_backend->Wake();               // two wakes before anyone waits are one
+  EXPECT_FALSE(m_backend->PollInput());  // takes the wake's SDL event
+  m_backend->WaitInput();          // still returns at once
+  EXPECT_FALSE(m_backend->PollInput());
+
+  // Nothing is left over: the next wait lasts until real input comes.
+  std::thread typist([] {
+    std::this_thread::sleep_for(100ms);
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    SDL_strlcpy(text.text.text, "o", sizeof text.text.text);
+    SDL_PushEvent(&text);
+  });
+  m_backend->WaitInput();
+  const auto got = m_backend->PollInput();
+  typist.join();
+  ASSERT_TRUE(got) << "WaitInput returned before any input came";
+  EXPECT_EQ(got->kind, Kind::Text);
+  EXPECT_EQ(got->text, u"o");
+}
+
+TEST_F(Sdl2BackendTest, ClipboardCarriesUtf16) {
+  m_backend->SetClipboardText(u"Sierra \u00e8 \U0001F600");
+  EXPECT_EQ(m_backend->GetClipboardText(), u"Sierra \u00e8 \U0001F600");
+  char* raw = SDL_GetClipboardText();
+  EXPECT_STREQ(raw, "Sierra \xc3\xa8 \xf0\x9f\x98\x80");
+  SDL_free(raw);
+  m_backend->SetClipboardText(u"a\xd800z");
+  EXPECT_EQ(m_backend->GetClipboardText(), u"a\ufffdz");
+  // Text another program put there, not valid UTF-8.
+  SDL_SetClipboardText("x\xff" "y");
+  EXPECT_EQ(m_backend->GetClipboardText(), u"x\ufffdy");
+}
+
+TEST_F(Sdl2BackendTest, TitleAndIcon) {
+  m_backend->SetTitle(u"Speller \u2014 \u00fc");
+  EXPECT_STREQ(SDL_GetWindowTitle(m_sdl->Window()), "Speller \xe2\x80\x94 \xc3\xbc");
+  // An icon, and ones whose pixels do not add up, which are ignored rather than read past.
+  std::vector<std::uint32_t> icon(16 * 16, 0xFF0000FF);
+  m_backend->SetIcon(16, 16, icon);
+  m_backend->SetIcon(32, 32, icon);
+  m_backend->SetIcon(0, 16, icon);
+  m_backend->Raise();
+}
+
+TEST(Sdl2BackendCreate, NoDisplayGivesNullAndOneLineReason) {
+  const char* saved = std::getenv("DISPLAY");
+  const std::string display = saved ? saved : "";
+  ::unsetenv("DISPLAY");
+  for (const char* driver : {"x11", "no-such-driver"}) {
+    ::setenv("SDL_VIDEODRIVER", driver, 1);
+    std::string error;
+    EXPECT_EQ(CreateSdl2Backend(u"Norvale", &error), nullptr) << driver;
+    EXPECT_FALSE(error.empty()) << driver;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    EXPECT_EQ(SDL_WasInit(0), 0u) << "SDL left running after a failed start";
+  }
+  if (saved) ::setenv("DISPLAY", display.c_str(), 1);
+  // And a working start after the failed ones.
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  std::string error;
+  EXPECT_NE(CreateSdl2Backend(u"Norvale", &error), nullptr) << error;
+}
+
+TEST(Sdl2BackendCreate, ScaleComesFromTheDisplayUnlessForced) {
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ::unsetenv("NORVALE_SCALE");
+  std::string error;
+  auto backend = CreateSdl2Backend(u"Norvale", &error);
+  ASSERT_NE(backend, nullptr) << error;
+  // The dummy display is 1024 x 768, where two would take 640 of its 768 lines.
+  EXPECT_EQ(dynamic_cast<Sdl2Backend&>(*backend).Scale(), 1);
+}
+
+}  // namespace
+}  // namespace platform::sdl2

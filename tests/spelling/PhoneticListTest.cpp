@@ -1,0 +1,120 @@
+// The phonetic list through the real program: the rows "Phonetic" makes, and the text changes
+// and selections that empty the list and the symbol text.
+#include <gtest/gtest.h>
+
+#include "ProgramRun.h"
+#include "SpellerDlg.h"
+
+namespace norvale::test {
+namespace {
+
+using Rows = std::vector<std::u16string>;
+
+// Types `text`, presses "Phonetic" and returns the rows.
+Rows RowsFor(const std::u16string& text) {
+  ProgramRun run;
+  Rows rows{u"not read"};
+  run.Type(0, text);
+  run.ClickControl(10, IDC_BTN_PHONETIC);
+  run.Probe(20, [&] { rows = ProgramRun::ListRows(); });
+  run.Close(30);
+  run.Run();
+  return rows;
+}
+
+TEST(PhoneticList, OneRowPerCharacterInTextOrder) {
+  const struct {
+    std::u16string text;
+    Rows rows;
+  } cases[] = {
+      {u"sos", {u"Sierra (SEE-AIR-RAH)", u"Oscar (OSS-CAH)", u"Sierra (SEE-AIR-RAH)"}},
+      {u"aA", {u"Alfa (AL-FAH)", u"Alfa (AL-FAH)"}},
+      {u"07", {u"Zero (ZEE-ROH)", u"Seven (SEV-EN)"}},
+      {u"a b", {u"Alfa (AL-FAH)", u" ", u"Bravo (BRAH-VOH)"}},
+      {u"\u00E9", {u"\u00E9"}},
+      {u":;<=>?@", {u":", u";", u"<", u"=", u">", u"?", u"@"}},
+      // A character stored as a surrogate pair is two code units and gives two rows.
+      {u"x\U0001F600", {u"Xray (ECKS-RAY)", u"\uD83D", u"\uDE00"}},
+      {u"", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RowsFor(c.text), c.rows);
+}
+
+TEST(PhoneticList, PressedTwiceGivesTheSameListNotADoubledOne) {
+  ProgramRun run;
+  Rows rows;
+  run.Type(0, u"hi");
+  run.ClickControl(10, IDC_BTN_PHONETIC);
+  run.ClickControl(20, IDC_BTN_PHONETIC);
+  run.Probe(30, [&] { rows = ProgramRun::ListRows(); });
+  run.Close(40);
+  run.Run();
+  EXPECT_EQ(rows, (Rows{u"Hotel (HOH-TEL)", u"India (INDEE-AH)"}));
+}
+
+TEST(PhoneticList, EveryChangeOfTheTextEmptiesListAndSymbolText) {
+  // Typing, deleting, pasting, and a text set by the program all empty the list.
+  struct Change {
+    const char* what;
+    std::function<void(ProgramRun&, std::uint64_t)> make;
+  };
+  const Change changes[] = {
+      {"typing", [](ProgramRun& r, std::uint64_t t) { r.Type(t, u"x"); }},
+      {"deleting", [](ProgramRun& r, std::uint64_t t) { r.Key(t, VK_BACK); }},
+      {"pasting", [](ProgramRun& r, std::uint64_t t) { r.Paste(t, u"zz"); }},
+      {"setting", [](ProgramRun& r, std::uint64_t t) {
+         r.Probe(t, [] { ::SetWindowText(ProgramRun::Control(IDC_EDIT_TEXT), u"new"); });
+       }},
+  };
+  for (const Change& change : changes) {
+    ProgramRun run;
+    Rows before, after{u"not read"};
+    std::u16string symbolAfter = u"not read";
+    run.Type(0, u"ab");
+    run.ClickControl(10, IDC_BTN_PHONETIC);
+    run.SelectRow(20, 1);
+    run.ClickControl(30, IDC_BTN_MORSE);  // leaves the pattern in the symbol text
+    run.Probe(2000, [&] { before = ProgramRun::ListRows(); });
+    run.ClickControl(2005, IDC_EDIT_TEXT);  // the button took the focus when it was pressed
+    change.make(run, 2010);
+    run.Probe(2100, [&] {
+      after = ProgramRun::ListRows();
+      symbolAfter = ProgramRun::Text(IDC_STATIC_SYMBOL);
+    });
+    run.Close(2200);
+    run.Run();
+    EXPECT_EQ(before.size(), 2u) << change.what;
+    EXPECT_TRUE(after.empty()) << change.what;
+    EXPECT_EQ(symbolAfter, u"") << change.what;
+  }
+}
+
+TEST(PhoneticList, SelectingARowEmptiesTheSymbolTextAndLeavesThePicture) {
+  ProgramRun run;
+  std::u16string symbolBefore, symbolAfter = u"not read";
+  HGDIOBJ pictureBefore = nullptr, pictureAfter = nullptr;
+  auto picture = [] {
+    return reinterpret_cast<HGDIOBJ>(::SendMessage(ProgramRun::Control(IDC_STATIC_IMAGE), STM_GETIMAGE, IMAGE_BITMAP, 0));
+  };
+  run.Type(0, u"ab");
+  run.ClickControl(10, IDC_BTN_PHONETIC);
+  run.SelectRow(20, 0);
+  run.ClickControl(30, IDC_BTN_MORSE);
+  run.Probe(2000, [&] {
+    symbolBefore = ProgramRun::Text(IDC_STATIC_SYMBOL);
+    pictureBefore = picture();
+  });
+  run.SelectRow(2010, 1);
+  run.Probe(2100, [&] {
+    symbolAfter = ProgramRun::Text(IDC_STATIC_SYMBOL);
+    pictureAfter = picture();
+  });
+  run.Close(2200);
+  run.Run();
+  EXPECT_EQ(symbolBefore, u". -");
+  EXPECT_EQ(symbolAfter, u"");
+  EXPECT_EQ(pictureBefore, pictureAfter);
+}
+
+}  // namespace
+}  // namespace norvale::test
