@@ -202,10 +202,10 @@ def check_icon():
         return
     check(ico["length"] == 6 + 32 + 744 + 296, "norvale.ico: %d bytes" % ico["length"])
     offset = 6 + 32
-    specs = ((32, 744, 640, 512, 128, {0, 7, 8, 9, 12}, {0, 7, 8, 9, 12}),
-             (16, 296, 192, 128, 64, {0, 1, 4, 7, 8, 9, 12}, {0, 1, 4, 7, 9, 12}))
-    for entry, image, spec in zip(ico["entries"], ico["images"], specs):
-        size, total, size_image, colour_len, mask_len, allowed, needed = spec
+    layouts = ((32, 744, 640, 512, 128, {0, 7, 8, 9, 12}, {0, 7, 8, 9, 12}),
+                (16, 296, 192, 128, 64, {0, 1, 4, 7, 8, 9, 12}, {0, 1, 4, 7, 9, 12}))
+    for entry, image, layout in zip(ico["entries"], ico["images"], layouts):
+        size, total, size_image, colour_len, mask_len, allowed, needed = layout
         label = "norvale.ico %dx%d" % (size, size)
         check(entry == (size, size, 16, 0, 1, 4, total, offset),
               "%s: directory entry %s" % (label, entry))

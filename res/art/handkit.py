@@ -157,7 +157,7 @@ class Pic:
         self.line(polyline([right_top, rb]), cap="butt")
         self._wrist = (left_top, right_top, down)
 
-    def join_wrist(self, depth=4.5):
+    def join_wrist(self, depth=6.5):
         """Opens the wrist into the hand drawn over its end."""
         (lx, ly), (rx, ry), (dx, dy) = self._wrist
         c = ((lx + rx) / 2, (ly + ry) / 2)

@@ -59,8 +59,7 @@ protected:
     m_sdl = dynamic_cast<Sdl2Backend*>(m_backend.get());
     ASSERT_NE(m_sdl, nullptr);
     for (int y = 0; y < kScreenHeight; ++y)
-      for (int x = 0; x < kScreenWidth; ++x) m_screen[y * kScreenWidth + x] = (y << 12) | (x << 2) | 0x30000000u;
-    for (auto& pixel : m_screen) pixel &= 0x00FFFFFF;
+      for (int x = 0; x < kScreenWidth; ++x) m_screen[y * kScreenWidth + x] = (y << 12) | (x << 2);
   }
   void TearDown() override {
     m_backend.reset();

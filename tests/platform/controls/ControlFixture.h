@@ -1,0 +1,67 @@
+// A test window of our own class on the headless back end and a virtual clock, with the
+// controls as its children: input is scheduled on the back end and run through the real queue,
+// and the notifications the parent receives are recorded.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "backend/headless/HeadlessBackend.h"
+#include "win/WinDefs.h"
+#include "win/WinTypes.h"
+#include "window/Clock.h"
+
+namespace platform::controls {
+
+struct Notification {
+  int id;
+  WORD code;
+  HWND from;
+};
+
+class ControlFixture : public ::testing::Test {
+protected:
+  ControlFixture();
+  void SetUp() override;
+  void TearDown() override;
+
+  HWND Make(LPCWSTR className, LPCWSTR text, DWORD style, RECT rect, int id, DWORD exStyle = 0);
+
+  // Input at the current virtual time, at a point in `hwnd`'s client coordinates; Run() lets
+  // it through the queue.
+  void Down(HWND hwnd, POINT pt, bool shift = false);
+  void Move(HWND hwnd, POINT pt);
+  void Up(HWND hwnd, POINT pt);
+  void Click(HWND hwnd, POINT pt, bool shift = false);
+  void Key(UINT vk, bool shift = false, bool ctrl = false);  // down and up
+  void KeyDown(UINT vk, bool shift = false, bool ctrl = false);
+  void KeyUp(UINT vk, bool shift = false, bool ctrl = false);
+  void Type(const std::u16string& text);
+  void Wheel(int notches);
+  // Takes every message out of the queue and dispatches it, then paints and presents.
+  void Run();
+
+  int Count(WORD code, int id) const;
+  std::u16string TextOf(HWND hwnd) const;
+  // A pixel of the screen as last presented, at a point of `hwnd`'s client area.
+  std::uint32_t PixelAt(HWND hwnd, POINT pt) const;
+
+  VirtualClock m_clock;
+  headless::HeadlessBackend m_backend;
+  HWND m_parent = nullptr;
+  std::vector<Notification> m_notes;
+  // What the parent answers to WM_CTLCOLORSTATIC.
+  HBRUSH m_staticBrush = nullptr;
+
+private:
+  void Mouse(InputEvent::Kind kind, HWND hwnd, POINT pt, bool shift);
+  static LRESULT ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  static ControlFixture* s_current;
+};
+
+// 0x00RRGGBB as pixels store it, from a COLORREF.
+std::uint32_t PixelOf(COLORREF color);
+
+}  // namespace platform::controls
