@@ -8,9 +8,12 @@ int main(int argc, char** argv) {
   const int wait = argc > 1 && strcmp(argv[1], "--wait") == 0;
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  /* Like Norvale, only a real desktop counts: SDL would otherwise fall back to its offscreen
+   * driver and "start" with no display at all. */
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
-  SDL_Window* window = SDL_CreateWindow("minimal_sdl", SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, 480, 640, 0);
+  SDL_Window* window =
+      SDL_CreateWindow("minimal_sdl", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 480, 640, 0);
   SDL_Surface* surface = window != NULL ? SDL_GetWindowSurface(window) : NULL;
   if (surface == NULL) {
     SDL_Quit();

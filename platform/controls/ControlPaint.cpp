@@ -131,7 +131,8 @@ int TopForThumb(const ScrollBarLayout& layout, int thumbTop) {
 }
 
 void PaintScrollBar(HDC hdc, const ScrollBarLayout& layout, ScrollPart pressed) {
-  FillSys(hdc, layout.track, COLOR_SCROLLBAR);
+  // A track lighter than the face, so the thumb stands out from it as on the device.
+  FillSys(hdc, layout.track, COLOR_3DLIGHT);
   if (Height(layout.thumb) > 0) {
     FillSys(hdc, layout.thumb, COLOR_BTNFACE);
     RECT edge = layout.thumb;

@@ -119,7 +119,10 @@ HWND CreateDialogFromTemplate(const DialogTemplate& t, HINSTANCE instance, HWND 
   if (!IsWindow(hwnd)) return nullptr;
   // The procedure may have changed the controls; the first tab stop is asked for again.
   if (setFocus) FocusControl(hwnd, GetNextDlgTabItem(hwnd, nullptr, FALSE), true);
-  if (show == ShowMode::AsTemplateSays && (t.style & WS_VISIBLE)) ShowWindow(hwnd, SW_SHOWNORMAL);
+  if (show == ShowMode::AsTemplateSays && (t.style & WS_VISIBLE)) {
+    ShowWindow(hwnd, SW_SHOWNORMAL);
+    FocusAfterShow(hwnd);
+  }
   return hwnd;
 }
 

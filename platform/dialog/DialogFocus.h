@@ -13,5 +13,8 @@ void FocusControl(HWND dialog, HWND control, bool selectText);
 void SaveFocus(HWND dialog);
 // Gives the focus back to the control that last had it, or to the first tab stop.
 void RestoreFocus(HWND dialog);
+// After showing: a dialog that was activated before it was visible (SetForegroundWindow in
+// WM_INITDIALOG) got no activation when shown, so its focus is placed now.
+void FocusAfterShow(HWND dialog);
 
 }  // namespace platform::dialog

@@ -7,6 +7,7 @@
 
 #include "dialog/Dialog.h"
 #include "dialog/DialogCreate.h"
+#include "dialog/DialogFocus.h"
 #include "dialog/DialogState.h"
 #include "window/Window.h"
 
@@ -45,12 +46,18 @@ INT_PTR RunModal(HWND dialog, HWND owner) {
   auto state = FindDialog(dialog);
   if (!state) return -1;
   const bool disableOwner = owner != nullptr && IsWindowEnabled(owner);
+  // Disabling the owner takes the focus from it; a dialog owner remembers first where it was,
+  // so the focus comes back to the same control.
+  if (owner != nullptr && FindDialog(owner)) SaveFocus(owner);
   if (disableOwner) EnableWindow(owner, FALSE);
 
   {
     ModalEntry entry(dialog);
     // A dialog that ended inside WM_INITDIALOG is never shown.
-    if (!state->ended) ShowWindow(dialog, SW_SHOWNORMAL);
+    if (!state->ended) {
+      ShowWindow(dialog, SW_SHOWNORMAL);
+      FocusAfterShow(dialog);
+    }
     while (!state->ended && IsWindow(dialog)) {
       MSG msg{};
       const BOOL got = GetMessage(&msg, nullptr, 0, 0);

@@ -5,13 +5,15 @@
 
 namespace platform::instance {
 
-InstanceGuard::InstanceGuard(UniqueFd lock, std::string lockPath, std::string socketPath,
-                             uid_t uid, std::function<void()> onRaise, int readTimeoutMs)
-    : m_lock(std::move(lock)), m_lockPath(std::move(lockPath)), m_socketPath(std::move(socketPath)) {
+InstanceGuard::InstanceGuard(UniqueFd lock, std::string lockPath, std::string socketPath, uid_t uid,
+                             std::function<void()> onRaise, int readTimeoutMs)
+    : m_lock(std::move(lock)),
+      m_lockPath(std::move(lockPath)),
+      m_socketPath(std::move(socketPath)) {
   UniqueFd listening = ListenOn(m_socketPath, &m_listenFailure);
   if (!listening.Valid()) return;
-  m_listener = std::make_unique<RaiseListener>(std::move(listening), uid, std::move(onRaise),
-                                               readTimeoutMs);
+  m_listener =
+      std::make_unique<RaiseListener>(std::move(listening), uid, std::move(onRaise), readTimeoutMs);
   if (!m_listener->Running()) m_listenFailure = "the listener thread could not start";
 }
 

@@ -15,9 +15,9 @@ namespace platform::instance {
 
 class InstanceGuard {
 public:
-  // Made by CheckSingleInstance once `lock` holds the flock on the file at `lockPath`. Starts listening on `socketPath`;
-  // when that fails the lock is still held (later starts then retry and start on their own) and
-  // ListenFailure() says why.
+  // Made by CheckSingleInstance once `lock` holds the flock on the file at `lockPath`. Starts
+  // listening on `socketPath`; when that fails the lock is still held (later starts then retry and
+  // start on their own) and ListenFailure() says why.
   InstanceGuard(UniqueFd lock, std::string lockPath, std::string socketPath, uid_t uid,
                 std::function<void()> onRaise, int readTimeoutMs);
   // Stops the listener and removes the socket file, then lets go of the lock. The lock file

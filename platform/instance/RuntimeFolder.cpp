@@ -23,8 +23,7 @@ bool IsPrivateFolder(const std::string& path, uid_t owner, std::string* why) {
   if (S_ISLNK(info.st_mode)) return Refuse(why, path, "a symbolic link");
   if (!S_ISDIR(info.st_mode)) return Refuse(why, path, "not a directory");
   if (info.st_uid != owner) return Refuse(why, path, "owned by another user");
-  if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
-    return Refuse(why, path, "open to other users");
+  if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0) return Refuse(why, path, "open to other users");
   return true;
 }
 

@@ -56,7 +56,9 @@ LockState TryLock(int fd) {
   }
 }
 
-void RealSleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void RealSleep(int ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 }  // namespace
 

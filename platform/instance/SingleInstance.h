@@ -2,10 +2,10 @@
 // mutex named after the executable's full path; here the same name (backslashes turned to
 // slashes) is hashed into a lock file and a Unix socket in a folder only this user can reach.
 //
-//   auto outcome = platform::instance::CheckSingleInstance({}, [&] { raise = true; backend.Wake(); });
-//   if (outcome.decision() == platform::instance::Decision::AlreadyRunning)
-//     std::exit(platform::instance::kAlreadyRunningExitCode);
-//   // keep outcome.guard alive until the process ends
+//   namespace si = platform::instance;
+//   si::Outcome outcome = si::CheckSingleInstance({}, [] { g_raise = true; WakeIfThere(); });
+//   if (outcome.decision() == si::Decision::AlreadyRunning) std::exit(si::kAlreadyRunningExitCode);
+//   // ... run, holding outcome.guard; destroy it before the back end goes.
 #pragma once
 
 #include <functional>
@@ -42,10 +42,10 @@ enum class Decision {
 };
 
 enum class Status {
-  Primary,    // this process holds the lock; `guard` answers later starts
-  Raised,     // another instance holds it and answered: Decision::AlreadyRunning
-  NoAnswer,   // another holds it but never answered; start anyway, without a guard
-  Unchecked   // no safe runtime folder, no executable path, or the lock file would not open
+  Primary,   // this process holds the lock; `guard` answers later starts
+  Raised,    // another instance holds it and answered: Decision::AlreadyRunning
+  NoAnswer,  // another holds it but never answered; start anyway, without a guard
+  Unchecked  // no safe runtime folder, no executable path, or the lock file would not open
 };
 
 struct Outcome {
@@ -62,9 +62,11 @@ struct Outcome {
 
 // Makes the check. The first instance gets the guard, whose listener thread calls `onRaise`
 // each time a later start asks for the window (from that thread: set a flag and wake the
-// user-interface thread, touch nothing else). A later start asks the running one up to
-// `attempts` times, waiting `retryDelayMs` at idle priority after each failed attempt, and
-// takes the lock itself if it has become free meanwhile.
+// user-interface thread, touch nothing else). It may be called as soon as this returns, before
+// any window exists, and until the guard is destroyed; so the program keeps the flag for the
+// window to read once it is up, and destroys the guard before what `onRaise` touches.
+// A later start asks the running one up to `attempts` times, waiting `retryDelayMs` at idle
+// priority after each failed attempt, and takes the lock itself if it has become free meanwhile.
 Outcome CheckSingleInstance(const Options& options, std::function<void()> onRaise);
 
 }  // namespace platform::instance

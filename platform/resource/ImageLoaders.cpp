@@ -1,5 +1,9 @@
-// LoadBitmap and LoadIcon: a resource's bytes handed to gdi's decoders. Each load makes a new
-// object that the caller owns; any missing or malformed piece gives a null handle.
+// LoadBitmap and LoadIcon: a resource's bytes handed to gdi's decoders. A bitmap load makes a new
+// object that the caller owns, LoadIcon a shared one; any missing or malformed piece gives null.
+#include <map>
+#include <string>
+#include <tuple>
+
 #include "gdi/GdiInternal.h"
 #include "resource/IconGroup.h"
 #include "resource/Lookup.h"
@@ -38,8 +42,19 @@ HBITMAP LoadBitmap(HINSTANCE instance, LPCWSTR name) {
   return platform::gdi::CreateBitmapFromPackedDib(entry->data);
 }
 
+// An icon from LoadIcon is shared, as on the device: every load of the same icon gives the same
+// handle, which nobody needs to destroy, so loading it again and again costs nothing.
 HICON LoadIcon(HINSTANCE instance, LPCWSTR name) {
-  return platform::resource::LoadGroupIcon(instance, name, 0, 0);
+  using Key = std::tuple<HINSTANCE, std::uintptr_t, std::u16string>;
+  static std::map<Key, HICON> shared;
+  const Key key = IS_INTRESOURCE(name) ? Key{instance, reinterpret_cast<std::uintptr_t>(name), u""}
+                                       : Key{instance, 0, name ? std::u16string(name) : u""};
+  if (auto it = shared.find(key); it != shared.end() && platform::gdi::IsLiveIcon(it->second)) {
+    return it->second;
+  }
+  HICON icon = platform::resource::LoadGroupIcon(instance, name, 0, 0);
+  if (icon != nullptr) shared[key] = icon;
+  return icon;
 }
 
 HICON LoadIconSized(HINSTANCE instance, LPCWSTR name, int width, int height) {

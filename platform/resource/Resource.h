@@ -22,6 +22,7 @@ LPVOID LockResource(HGLOBAL data);
 // A new bitmap the caller owns, or null when there is no such bitmap or it is malformed.
 HBITMAP LoadBitmap(HINSTANCE instance, LPCWSTR name);
 // The icon of a group: the 32 x 32 image (or the best one) decoded. Null when missing or bad.
+// Shared: every load of one icon gives the same handle, which needs no DestroyIcon.
 HICON LoadIcon(HINSTANCE instance, LPCWSTR name);
 // An icon of the requested size from the group (for the small icon and the desktop icon).
 HICON LoadIconSized(HINSTANCE instance, LPCWSTR name, int width, int height);

@@ -52,13 +52,21 @@ void VirtualClock::AdvanceTo(std::uint64_t ms) {
   if (ms > m_now) m_now = ms;
 }
 
-Clock& CurrentClock() { return g_current ? *g_current : DefaultClock(); }
+Clock& CurrentClock() {
+  return g_current ? *g_current : DefaultClock();
+}
 
-void SetCurrentClock(Clock* clock) { g_current = clock; }
+void SetCurrentClock(Clock* clock) {
+  g_current = clock;
+}
 
 }  // namespace platform
 
-void Sleep(DWORD milliseconds) { platform::CurrentClock().Sleep(milliseconds); }
+void Sleep(DWORD milliseconds) {
+  platform::CurrentClock().Sleep(milliseconds);
+}
 
 // The tick count wraps at 2^32 ms, as on the device.
-DWORD GetTickCount() { return static_cast<DWORD>(platform::CurrentClock().NowMs()); }
+DWORD GetTickCount() {
+  return static_cast<DWORD>(platform::CurrentClock().NowMs());
+}

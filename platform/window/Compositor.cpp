@@ -80,7 +80,8 @@ std::vector<ScreenRect> Compositor::Compose(const std::vector<Layer>& layers) {
         diff.bottom = std::max(diff.bottom, y + 1);
       }
     }
-    if (!IsEmptyRect(diff)) changed.push_back(ScreenRect{diff.left, diff.top, diff.right, diff.bottom});
+    if (!IsEmptyRect(diff))
+      changed.push_back(ScreenRect{diff.left, diff.top, diff.right, diff.bottom});
   }
   m_dirty.clear();
   if (m_firstPresent) {

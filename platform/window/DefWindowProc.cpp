@@ -1,5 +1,5 @@
-// The default window procedure: window text, background erasing with the class brush, the
-// paint that validates, closing, focus on activation, and the wheel passed up to the parent.
+// The default window procedure: window text and icons, background erasing with the class brush,
+// the paint that validates, closing, focus on activation, and the wheel passed up to the parent.
 #include <algorithm>
 
 #include "gdi/Gdi.h"
@@ -69,6 +69,14 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       EndPaint(hwnd, &ps);
       return 0;
     }
+    case WM_SETICON: {
+      HICON& slot = wParam == ICON_BIG ? w->bigIcon : w->smallIcon;
+      const HICON old = slot;
+      slot = reinterpret_cast<HICON>(lParam);
+      return reinterpret_cast<LRESULT>(old);
+    }
+    case WM_GETICON:
+      return reinterpret_cast<LRESULT>(wParam == ICON_BIG ? w->bigIcon : w->smallIcon);
     case WM_CLOSE:
       DestroyWindow(hwnd);
       return 0;

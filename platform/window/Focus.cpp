@@ -14,7 +14,8 @@ HWND Activate(HWND top, WORD how) {
   const HWND old = sys.active;
   if (old == top) return old;
   sys.active = top;
-  if (old && Find(old)) SendMessage(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(top));
+  if (old && Find(old))
+    SendMessage(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(top));
   if (top && Find(top) && sys.active == top) {
     SendMessage(top, WM_ACTIVATE, MAKEWPARAM(how, 0), reinterpret_cast<LPARAM>(old));
     NotifyTopLevel(top, WM_ACTIVATE);
@@ -74,14 +75,17 @@ HWND SetFocus(HWND hwnd) {
   // Activation may itself have moved the focus (the default WM_ACTIVATE sets it on the window).
   const HWND current = sys.focus;
   if (current == hwnd || !Find(hwnd)) return old;
-  if (current && Find(current)) SendMessage(current, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
+  if (current && Find(current))
+    SendMessage(current, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
   if (!Find(hwnd)) return old;
   sys.focus = hwnd;
   SendMessage(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(current), 0);
   return old;
 }
 
-HWND GetFocus() { return Sys().focus; }
+HWND GetFocus() {
+  return Sys().focus;
+}
 
 HWND SetActiveWindow(HWND hwnd) {
   if (!hwnd) return Activate(nullptr, WA_INACTIVE);
@@ -90,7 +94,9 @@ HWND SetActiveWindow(HWND hwnd) {
   return Activate(top->self, WA_ACTIVE);
 }
 
-HWND GetActiveWindow() { return Sys().active; }
+HWND GetActiveWindow() {
+  return Sys().active;
+}
 
 BOOL SetForegroundWindow(HWND hwnd) {
   Window* top = TopLevelOf(Find(hwnd));
@@ -101,14 +107,17 @@ BOOL SetForegroundWindow(HWND hwnd) {
   return TRUE;
 }
 
-HWND GetForegroundWindow() { return Sys().active; }
+HWND GetForegroundWindow() {
+  return Sys().active;
+}
 
 HWND SetCapture(HWND hwnd) {
   System& sys = Sys();
   const HWND old = sys.capture;
   if (!Find(hwnd)) return old;
   sys.capture = hwnd;
-  if (old && old != hwnd && Find(old)) SendMessage(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
+  if (old && old != hwnd && Find(old))
+    SendMessage(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
   return old;
 }
 
@@ -120,7 +129,9 @@ BOOL ReleaseCapture() {
   return TRUE;
 }
 
-HWND GetCapture() { return Sys().capture; }
+HWND GetCapture() {
+  return Sys().capture;
+}
 
 short GetKeyState(int virtualKey) {
   if (virtualKey < 0 || virtualKey > 255) return 0;
@@ -128,4 +139,6 @@ short GetKeyState(int virtualKey) {
   return Sys().keyDown[static_cast<std::size_t>(virtualKey)] ? static_cast<short>(0x8000) : 0;
 }
 
-short GetAsyncKeyState(int virtualKey) { return GetKeyState(virtualKey); }
+short GetAsyncKeyState(int virtualKey) {
+  return GetKeyState(virtualKey);
+}

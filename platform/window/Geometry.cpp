@@ -18,8 +18,12 @@ FrameParts FramePartsOf(const Window& w) {
   return parts;
 }
 
-LONG WindowWidth(const Window& w) { return std::max<LONG>(0, w.rect.right - w.rect.left); }
-LONG WindowHeight(const Window& w) { return std::max<LONG>(0, w.rect.bottom - w.rect.top); }
+LONG WindowWidth(const Window& w) {
+  return std::max<LONG>(0, w.rect.right - w.rect.left);
+}
+LONG WindowHeight(const Window& w) {
+  return std::max<LONG>(0, w.rect.bottom - w.rect.top);
+}
 
 RECT ClientRectInWindow(const Window& w) {
   const FrameParts parts = FramePartsOf(w);

@@ -7,10 +7,10 @@
 
 namespace platform::window {
 
-constexpr int kBorder = 1;        // WS_BORDER
-constexpr int kEdge = 2;          // WS_EX_CLIENTEDGE, and WS_EX_DLGMODALFRAME outside it
-constexpr int kScrollBar = 13;    // WS_VSCROLL
-constexpr int kCaption = 20;      // the caption bar of a top level
+constexpr int kBorder = 1;      // WS_BORDER
+constexpr int kEdge = 2;        // WS_EX_CLIENTEDGE, and WS_EX_DLGMODALFRAME outside it
+constexpr int kScrollBar = 13;  // WS_VSCROLL
+constexpr int kCaption = 20;    // the caption bar of a top level
 
 // Which parts of the frame a window has, from the outside in: the black border, the raised
 // modal frame, the caption bar, the sunken client edge, and the scroll bar at the right.

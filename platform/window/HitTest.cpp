@@ -47,7 +47,9 @@ using namespace platform::window;
 using platform::FromHandle;
 using platform::ToHandle;
 
-HWND WindowFromPoint(POINT screenPt) { return DeepestWindowAt(screenPt); }
+HWND WindowFromPoint(POINT screenPt) {
+  return DeepestWindowAt(screenPt);
+}
 
 HWND ChildWindowFromPoint(HWND parent, POINT clientPt) {
   const Window* w = Find(parent);

@@ -69,7 +69,9 @@ void ExposeArea(const Window& w) {
   }
 }
 
-bool NeedsPaint(const Window& w) { return w.hasInvalid || w.ncPending; }
+bool NeedsPaint(const Window& w) {
+  return w.hasInvalid || w.ncPending;
+}
 
 void ValidateWhole(Window& w) {
   w.hasInvalid = false;

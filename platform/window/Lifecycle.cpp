@@ -177,4 +177,6 @@ BOOL DestroyWindow(HWND hwnd) {
   return TRUE;
 }
 
-BOOL IsWindow(HWND hwnd) { return Find(hwnd) ? TRUE : FALSE; }
+BOOL IsWindow(HWND hwnd) {
+  return Find(hwnd) ? TRUE : FALSE;
+}

@@ -84,7 +84,9 @@ int GetSystemMetrics(int index) {
   }
 }
 
-DWORD GetSysColor(int index) { return SysColor(index); }
+DWORD GetSysColor(int index) {
+  return SysColor(index);
+}
 
 HBRUSH GetSysColorBrush(int index) {
   if (index < 0 || index >= kColorCount) return nullptr;

@@ -21,8 +21,8 @@ platform::gdi::Surface& Desktop() {
 }
 
 HDC DesktopDc() {
-  HDC hdc = platform::gdi::CreateSurfaceDC(&Desktop(), POINT{0, 0},
-                                           RECT{0, 0, platform::kScreenWidth, platform::kScreenHeight});
+  HDC hdc = platform::gdi::CreateSurfaceDC(
+      &Desktop(), POINT{0, 0}, RECT{0, 0, platform::kScreenWidth, platform::kScreenHeight});
   if (hdc) Sys().dcs[platform::FromHandle(hdc)] = WindowDc{};
   return hdc;
 }
@@ -114,7 +114,9 @@ HDC GetWindowDC(HWND hwnd) {
   return w ? MakeWindowDc(*w, true) : nullptr;
 }
 
-int ReleaseDC(HWND /*hwnd*/, HDC hdc) { return ReleaseWindowDc(hdc) ? 1 : 0; }
+int ReleaseDC(HWND /*hwnd*/, HDC hdc) {
+  return ReleaseWindowDc(hdc) ? 1 : 0;
+}
 
 BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase) {
   Window* w = Find(hwnd);

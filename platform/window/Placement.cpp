@@ -29,7 +29,9 @@ void SendMoveAndSize(HWND hwnd, bool moved, bool sized) {
   }
 }
 
-bool OnScreen(const Window& w) { return w.IsTopLevel() ? w.Visible() : IsShown(w); }
+bool OnScreen(const Window& w) {
+  return w.IsTopLevel() ? w.Visible() : IsShown(w);
+}
 
 }  // namespace
 
@@ -128,8 +130,10 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
   Window* w = Find(hwnd);
   if (!w) return FALSE;
   RECT next = w->rect;
-  if (!(flags & SWP_NOMOVE)) next = RECT{x, y, x + (next.right - next.left), y + (next.bottom - next.top)};
-  if (!(flags & SWP_NOSIZE)) next = RECT{next.left, next.top, next.left + std::max(0, cx), next.top + std::max(0, cy)};
+  if (!(flags & SWP_NOMOVE))
+    next = RECT{x, y, x + (next.right - next.left), y + (next.bottom - next.top)};
+  if (!(flags & SWP_NOSIZE))
+    next = RECT{next.left, next.top, next.left + std::max(0, cx), next.top + std::max(0, cy)};
   const bool moved = next.left != w->rect.left || next.top != w->rect.top;
   const bool sized = (next.right - next.left) != (w->rect.right - w->rect.left) ||
                      (next.bottom - next.top) != (w->rect.bottom - w->rect.top);
@@ -174,7 +178,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
   if (flags & SWP_SHOWWINDOW) ShowWindow(hwnd, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
   if (flags & SWP_HIDEWINDOW) ShowWindow(hwnd, SW_HIDE);
   w = Find(hwnd);
-  if (w && w->IsTopLevel() && !(flags & SWP_NOACTIVATE) && CanActivate(hwnd)) Activate(hwnd, WA_ACTIVE);
+  if (w && w->IsTopLevel() && !(flags & SWP_NOACTIVATE) && CanActivate(hwnd))
+    Activate(hwnd, WA_ACTIVE);
   return TRUE;
 }
 

@@ -5,7 +5,9 @@
 
 namespace platform::window {
 
-void MarkScreenDirty(const RECT& screenRect) { Sys().compositor.MarkDirty(screenRect); }
+void MarkScreenDirty(const RECT& screenRect) {
+  Sys().compositor.MarkDirty(screenRect);
+}
 
 void ComposeAndPresent() {
   System& sys = Sys();
@@ -18,11 +20,16 @@ void ComposeAndPresent() {
     }
   }
   const std::vector<ScreenRect> changed = sys.compositor.Compose(layers);
-  if (!changed.empty() && sys.backend) sys.backend->Present(sys.compositor.Screen().pixels, changed);
+  if (!changed.empty() && sys.backend)
+    sys.backend->Present(sys.compositor.Screen().pixels, changed);
 }
 
-void PresentNow() { ComposeAndPresent(); }
+void PresentNow() {
+  ComposeAndPresent();
+}
 
-const gdi::Surface& Screen() { return Sys().compositor.Screen(); }
+const gdi::Surface& Screen() {
+  return Sys().compositor.Screen();
+}
 
 }  // namespace platform::window

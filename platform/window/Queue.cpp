@@ -22,9 +22,13 @@ void ApplyKeyState(const QueuedMessage& q) {
 
 }  // namespace
 
-void Enqueue(QueuedMessage message) { Sys().queue.push_back(std::move(message)); }
+void Enqueue(QueuedMessage message) {
+  Sys().queue.push_back(std::move(message));
+}
 
-void EnqueueFront(QueuedMessage message) { Sys().queue.push_front(std::move(message)); }
+void EnqueueFront(QueuedMessage message) {
+  Sys().queue.push_front(std::move(message));
+}
 
 QueuedMessage MakeQueued(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   QueuedMessage q;

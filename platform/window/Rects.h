@@ -8,7 +8,9 @@
 
 namespace platform::window {
 
-inline bool IsEmptyRect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+inline bool IsEmptyRect(const RECT& r) {
+  return r.right <= r.left || r.bottom <= r.top;
+}
 
 inline RECT IntersectRects(const RECT& a, const RECT& b) {
   RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
@@ -45,11 +47,15 @@ inline RECT SubtractRectBounds(const RECT& a, const RECT& b) {
   if (RectCovers(cut, a)) return RECT{0, 0, 0, 0};
   RECT r = a;
   if (cut.left == a.left && cut.right == a.right) {
-    if (cut.top == a.top) r.top = cut.bottom;
-    else if (cut.bottom == a.bottom) r.bottom = cut.top;
+    if (cut.top == a.top)
+      r.top = cut.bottom;
+    else if (cut.bottom == a.bottom)
+      r.bottom = cut.top;
   } else if (cut.top == a.top && cut.bottom == a.bottom) {
-    if (cut.left == a.left) r.left = cut.right;
-    else if (cut.right == a.right) r.right = cut.left;
+    if (cut.left == a.left)
+      r.left = cut.right;
+    else if (cut.right == a.right)
+      r.right = cut.left;
   }
   return r;
 }

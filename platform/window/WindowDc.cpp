@@ -61,7 +61,8 @@ HDC MakeWindowDc(Window& w, bool wholeWindow, const RECT* paintRect) {
   bool hidden = false;
   for (const Window* cur = &w; cur && cur != top; cur = Find(cur->parent)) {
     if (!cur->Visible()) hidden = true;
-    if (const Window* parent = Find(cur->parent)) clip = IntersectRects(clip, OnSurface(*parent, false));
+    if (const Window* parent = Find(cur->parent))
+      clip = IntersectRects(clip, OnSurface(*parent, false));
     AddSiblingsAbove(*cur, excluded);
   }
   if (hidden) clip = RECT{0, 0, 0, 0};
@@ -112,7 +113,9 @@ void PaintFrame(Window& w) {
   HDC hdc = MakeWindowDc(w, true);
   if (!hdc) return;
   RECT r{0, 0, WindowWidth(w), WindowHeight(w)};
-  const auto inset = [&r](LONG by) { r = RECT{r.left + by, r.top + by, r.right - by, r.bottom - by}; };
+  const auto inset = [&r](LONG by) {
+    r = RECT{r.left + by, r.top + by, r.right - by, r.bottom - by};
+  };
   if (parts.border) {
     FrameRect(hdc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     inset(1);

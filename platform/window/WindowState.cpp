@@ -20,7 +20,9 @@ HandleTable<Window>& Windows() {
   return table;
 }
 
-Window* Find(HWND hwnd) { return Windows().Get(FromHandle(hwnd)); }
+Window* Find(HWND hwnd) {
+  return Windows().Get(FromHandle(hwnd));
+}
 
 Window* TopLevelOf(const Window* w) {
   while (w && w->parent) w = Find(w->parent);
@@ -49,14 +51,20 @@ bool IsUsable(const Window& w) {
   return true;
 }
 
-CaptionPainter& CurrentCaptionPainter() { return g_captionPainter; }
+CaptionPainter& CurrentCaptionPainter() {
+  return g_captionPainter;
+}
 
-void SetCaptionPainter(CaptionPainter painter) { g_captionPainter = painter; }
+void SetCaptionPainter(CaptionPainter painter) {
+  g_captionPainter = painter;
+}
 
 void NotifyTopLevel(HWND hwnd, UINT event) {
   if (Sys().hook) Sys().hook(hwnd, event);
 }
 
-void SetTopLevelHook(TopLevelHook hook) { Sys().hook = hook; }
+void SetTopLevelHook(TopLevelHook hook) {
+  Sys().hook = hook;
+}
 
 }  // namespace platform::window

@@ -38,12 +38,14 @@ struct Window {
   DWORD exStyle = 0;
   int id = 0;
   HINSTANCE instance = nullptr;
-  HWND parent = nullptr;  // children only
-  HWND owner = nullptr;   // top levels only
+  HWND parent = nullptr;       // children only
+  HWND owner = nullptr;        // top levels only
   std::vector<HWND> children;  // creation order: later ones are above earlier ones
   std::u16string text;
   RECT rect{};  // window rectangle: screen coordinates for top levels, else the parent's client
   LONG_PTR userData = 0;
+  HICON bigIcon = nullptr;  // WM_SETICON: kept for WM_GETICON, never owned
+  HICON smallIcon = nullptr;
   std::vector<std::uint8_t> extra;  // cbWndExtra bytes
   bool shellManaged = false;
   bool destroying = false;
@@ -113,7 +115,9 @@ System& Sys();
 HandleTable<Window>& Windows();
 
 Window* Find(HWND hwnd);
-inline Window* Find(std::uintptr_t value) { return Find(ToHandle<HWND>(value)); }
+inline Window* Find(std::uintptr_t value) {
+  return Find(ToHandle<HWND>(value));
+}
 
 // The top level that holds a window (itself when it is one).
 Window* TopLevelOf(const Window* w);

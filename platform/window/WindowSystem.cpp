@@ -34,15 +34,21 @@ void Stop() {
   SetCurrentClock(nullptr);
 }
 
-bool IsRunning() { return Sys().running; }
+bool IsRunning() {
+  return Sys().running;
+}
 
 Backend& CurrentBackend() {
   if (!Sys().backend) throw std::logic_error("the window system is not running");
   return *Sys().backend;
 }
 
-int LiveWindowCount() { return static_cast<int>(Windows().Live()); }
+int LiveWindowCount() {
+  return static_cast<int>(Windows().Live());
+}
 
-std::size_t QueueLength() { return Sys().queue.size(); }
+std::size_t QueueLength() {
+  return Sys().queue.size();
+}
 
 }  // namespace platform::window

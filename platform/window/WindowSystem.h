@@ -4,8 +4,8 @@
 
 #include "backend/Backend.h"
 #include "gdi/Surface.h"
-#include "window/Clock.h"
 #include "win/WinTypes.h"
+#include "window/Clock.h"
 
 namespace platform::window {
 

@@ -37,10 +37,13 @@ void RaiseOwned(HWND owner) {
 
 void InsertTopLevel(HWND hwnd) {
   auto& order = Sys().topLevels;
-  order.insert(order.begin() + static_cast<std::ptrdiff_t>(TopOfBand(order, IsTopmost(hwnd))), hwnd);
+  order.insert(order.begin() + static_cast<std::ptrdiff_t>(TopOfBand(order, IsTopmost(hwnd))),
+               hwnd);
 }
 
-void RemoveTopLevel(HWND hwnd) { Erase(Sys().topLevels, hwnd); }
+void RemoveTopLevel(HWND hwnd) {
+  Erase(Sys().topLevels, hwnd);
+}
 
 void RaiseTopLevel(HWND hwnd) {
   auto& order = Sys().topLevels;

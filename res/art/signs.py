@@ -153,15 +153,16 @@ def sign_f(p):
 
 
 def sign_g(p):
-    p.wrist((35.0, 17.5), (35.0, 31.0), down=(1.0, 0.0), length=12.5)
+    p.wrist((35.0, 17.5), (35.0, 32.0), down=(1.0, 0.0), length=12.5)
     p.tube([(27.0, 20.5), (6.0, 20.5)])
-    p.tube([(29.0, 26.0), (20.0, 26.5), (13.0, 25.5)], w=FW + 0.4)
-    p.shape(smooth([(25.0, 16.5), (33.0, 15.5), (36.5, 20.0), (36.5, 31.0), (33.0, 35.0),
-                    (27.0, 35.0), (24.0, 31.0), (23.5, 22.0)], closed=True))
+    # The thumb lies along under the index finger with a clear line of white between them.
+    p.tube([(29.0, 27.5), (13.0, 27.5)])
+    p.shape(smooth([(25.0, 16.5), (33.0, 15.5), (36.5, 20.0), (36.5, 32.0), (33.0, 36.0),
+                    (27.0, 36.0), (24.0, 32.0), (23.5, 22.0)], closed=True))
     p.join((25.0, 20.5), -90)
-    p.join((25.0, 26.2), -90, w=FW + 0.4)
+    p.join((25.0, 27.5), -90)
     p.join_wrist()
-    p.line(smooth([(26.0, 30.0), (30.0, 32.5), (34.0, 30.5)]))
+    p.line(smooth([(26.5, 31.8), (30.0, 33.6), (34.0, 31.8)]))
 
 
 def sign_h(p):
@@ -194,10 +195,13 @@ def sign_j(p):
                     (26.0, 33.5), (23.0, 28.0), (23.0, 19.0)], closed=True))
     p.join((25.0, 30.5), -90)
     p.join_wrist()
-    for y in (18.0, 22.0, 26.0):
-        p.line(smooth([(27.0, y - 1.6), (24.0, y), (27.0, y + 1.6)]))
-    for q in ((6.0, 29.0), (4.6, 26.0), (5.2, 22.6), (7.6, 20.4), (10.8, 20.2)):
-        p.dot(q, 0.85)
+    # The curled index, middle and ring fingers: their middle joints along the hand's front.
+    for y in (18.0, 23.5):
+        p.line(smooth([(31.5, y - 2.2), (27.6, y - 2.0), (26.8, y + 0.6), (30.8, y + 2.0)]),
+               lw=1.0)
+    # The movement: the little fingertip swings down, round and up, a dotted curl.
+    for q in ((5.5, 27.5), (5.0, 24.5), (6.5, 21.5), (9.5, 20.0), (12.5, 20.5)):
+        p.dot(q, 0.9)
 
 
 def sign_k(p):
@@ -208,72 +212,132 @@ def sign_k(p):
 
 
 def sign_l(p):
-    p.shape(smooth([(18.0, 27.0), (30.0, 26.5), (33.5, 33.0), (32.5, 42.0), (26.0, 46.0),
-                    (20.0, 45.5), (16.5, 40.0), (16.0, 32.0)], closed=True))
-    for i, x in enumerate((18.7, 22.7, 26.7, 30.5)):
-        length = (11.0, 14.0, 15.5, 14.0)[i]
-        base = (x, 29.0)
-        p.finger(base, -14.0, length, bend=-8.0)
-    p.fill(smooth([(17.4, 29.0), (31.4, 29.0), (32.5, 34.0), (17.0, 34.0)], closed=True))
-    p.line(smooth([(16.2, 28.5), (16.0, 34.0), (16.5, 40.0), (20.0, 45.5), (26.0, 46.0),
-                   (32.5, 42.0), (33.5, 34.0)]))
-    p.tube([(33.0, 40.0), (35.5, 30.0), (36.0, 19.0)], w=FW + 0.4)
+    # A flat hand, the fingers held together and bent a little forward at the knuckles so
+    # their tips lean to the upper left; the thumb stands up along the index side, behind the
+    # palm's edge so the two share one line.
+    for name, n in zip(("index", "middle", "ring", "little"), (13.5, 15.0, 13.5, 10.5)):
+        x = FINGER_X[name]
+        knuckle = (x - 0.2, 23.0)
+        tip = polar(knuckle, -20.0, n)
+        mid = polar(knuckle, -9.0, n * 0.45)
+        p.tube([(x, 29.0), knuckle, mid, tip])
+    p.tube([(28.5, 39.0), (34.5, 31.5), (34.5, 24.0), (34.5, 17.5)])
+    p.shape(smooth([(16.5, 25.5), (16.3, 32.0), (17.0, 38.5), (20.0, 42.5), (25.5, 43.5),
+                    (30.0, 42.5), (32.3, 38.0), (32.5, 33.0), (32.5, 29.0), (32.5, 25.5),
+                    (25.0, 24.8)], closed=True))
+    for name in ORDER:
+        p.join((FINGER_X[name] - 0.2, 25.5), -2.0, depth=3.0)
+    p.join((31.9, 37.5), 40.0, depth=2.2)
+
+
+# The hand hanging down with its back to the viewer: the wrist at the top, the thumb at the
+# viewer's right, the little finger at the left.
+HANG_X = {"little": 17.5, "ring": 21.5, "middle": 25.5, "index": 29.5}
+HANG_LENGTH = {"little": 12.5, "ring": 15.5, "middle": 16.5, "index": 15.0}
+
+
+def hanging_hand(p, stretched):
+    """M and N: the stretched fingers point down side by side out from under the knuckles; the
+    others are curled under, only their knuckles showing; the thumb is folded in under them."""
+    p.wrist((21.0, 13.5), (29.0, 13.5), down=(0.0, -1.0), length=11.5)
+    # The folded thumb, behind the fingers: only its bend shows past the index finger.
+    p.tube([(30.0, 18.0), (35.0, 23.5), (35.6, 29.5), (32.6, 35.0)], w=FW + 0.4)
+    for name in ("little", "ring", "middle", "index"):
+        x = HANG_X[name]
+        end = 27.0 + (HANG_LENGTH[name] if name in stretched else 3.6)
+        p.tube([(x, 22.0), (x, end)])
+    # The back of the hand, open into the stretched fingers.
+    p.shape(smooth([(21.0, 12.0), (29.0, 12.0), (32.0, 15.5), (33.2, 20.5), (32.4, 25.2),
+                    (25.0, 26.3), (15.8, 25.2), (15.8, 19.5), (17.8, 15.0)], closed=True))
+    p.join_wrist()
+    for name in HANG_X:
+        x = HANG_X[name]
+        if name in stretched:
+            p.join((x, 26.0), 180.0, depth=1.8)
+    # The knuckles: small bumps of the hand's back, with the clefts between them.
+    for name in stretched:
+        x = HANG_X[name]
+        p.line(smooth([(x - 1.2, 24.0), (x, 22.8), (x + 1.2, 24.0)]), lw=0.9)
+    for x in (19.5, 23.5, 27.5):
+        p.line(polyline([(x, 23.5), (x, 26.5)]), lw=0.9)
 
 
 def sign_m(p):
-    p.wrist((20.5, 13.5), (29.5, 13.5), down=(0.0, -1.0), length=11.5)
-    for i, x in enumerate((21.3, 25.2, 29.1)):
-        p.finger((x, 26.0), 180.0, (13.0, 15.0, 14.0)[i])
-    p.shape(smooth([(18.5, 12.0), (25.0, 11.0), (31.5, 12.5), (32.5, 20.0), (31.5, 27.0),
-                    (25.0, 27.5), (18.5, 27.0), (17.5, 19.0)], closed=True))
-    for x in (21.3, 25.2, 29.1):
-        p.join((x, 27.0), 180.0)
-    p.join_wrist()
+    hanging_hand(p, ("ring", "middle", "index"))
 
 
 def sign_n(p):
-    p.wrist((20.5, 13.5), (29.5, 13.5), down=(0.0, -1.0), length=11.5)
-    for i, x in enumerate((23.0, 27.0)):
-        p.finger((x, 26.0), 180.0, (15.5, 14.5)[i])
-    p.shape(smooth([(18.5, 12.0), (25.0, 11.0), (31.5, 12.5), (32.5, 20.0), (31.5, 27.0),
-                    (25.0, 27.5), (18.5, 27.0), (17.5, 19.0)], closed=True))
-    for x in (23.0, 27.0):
-        p.join((x, 27.0), 180.0)
-    p.join_wrist()
+    hanging_hand(p, ("middle", "index"))
 
 
-def ring_hand(p, wrist_dir=(0.55, 0.83), joints=False):
-    """Fingers curved round to meet the thumb, seen from the side: O and 0."""
-    start_l, start_r = (27.5, 34.0), (35.5, 30.0)
-    p.wrist(start_l, start_r, down=wrist_dir, length=14.0)
-    p.shape(smooth([(26.0, 21.0), (32.0, 17.5), (37.0, 22.0), (37.5, 30.0), (34.0, 35.5),
-                    (27.0, 36.5), (22.0, 32.0)], closed=True))
-    p.join_wrist()
-    # The ring: fingers over the top, thumb underneath.
-    p.tube([(31.0, 20.0), (25.0, 11.5), (17.0, 11.0), (12.5, 17.5), (14.0, 23.0)], w=FW + 1.0)
-    p.tube([(29.0, 30.0), (21.0, 29.0), (15.5, 25.0)], w=FW + 0.2)
-    p.line(smooth([(28.5, 17.5), (23.5, 10.0), (16.0, 10.0)]), lw=0.8)
-    if joints:
-        p.cross((20.0, 11.0), 0, 0.0, FW + 1.0)
-        p.cross((22.0, 29.5), 80, 0.0, FW)
+def arc_pts(c, r, a0, a1, n=6, shift=(0.0, 0.0)):
+    """Points along a circle round `c` from angle a0 to a1 (degrees, 0 up, clockwise)."""
+    return [polar((c[0] + shift[0], c[1] + shift[1]), a0 + (a1 - a0) * i / (n - 1), r)
+            for i in range(n)]
 
 
 def sign_o(p):
-    ring_hand(p)
+    # All the fingertips curl down to meet the thumb tip: the fingers make a crescent, wide
+    # where they leave the knuckles and bunched at the tips, over a round opening in the upper
+    # part of the hand; the thumb closes the opening from below.
+    c = (21.0, 20.0)
+    inner, a0, a1, r0, r1 = 5.2, 112.0, -128.0, 15.0, 10.2
+
+    def band(t, n=10):
+        out = []
+        for i in range(n):
+            a = a0 + (a1 - a0) * i / (n - 1)
+            outer = r0 + (r1 - r0) * i / (n - 1)
+            out.append(polar(c, a, inner + (outer - inner) * t))
+        return out
+    tip = polar(c, a1 - 10.0, inner + (r1 - inner) * 0.5)
+    p.wrist((28.5, 33.5), (36.5, 29.0), down=(0.55, 0.83), length=14.0)
+    p.shape(smooth(band(1.0) + [tip] + band(0.0)[::-1], closed=True))
+    p.shape(smooth([(26.0, 24.0), (30.5, 17.5), (37.0, 18.0), (38.8, 25.5), (36.0, 32.5),
+                    (29.0, 35.5), (24.0, 31.0)], closed=True))
+    p.join_wrist()
+    mid = band(0.5)
+    p.erase(smooth(mid[:3]), (r0 - inner) - 2 * LW - 0.6)
+    # The fingers' clefts, running together toward the tips.
+    for t, start in ((0.3, 5), (0.62, 6)):
+        p.line(smooth(band(t)[start:] + [polar(c, a1 - 6.0, inner + (r1 - inner) * t)]),
+               lw=0.9)
+    p.tube([(29.0, 32.0), (23.5, 31.0), (19.0, 29.0), polar(c, -146.0, 8.0)], w=FW + 0.4)
+    p.join((28.6, 32.0), -100.0, w=FW + 0.4, depth=2.6)
+
+
+def sign_0(p):
+    # The fingers curved round to meet the thumb in a closed ring, seen from the side: only
+    # the index finger shows, the others hidden behind it; joints marked as on every digit.
+    c = (20.5, 21.5)
+    r = 8.5
+    p.wrist((27.5, 35.0), (35.5, 30.5), down=(0.55, 0.83), length=14.0)
+    p.tube([(31.0, 25.5)] + arc_pts(c, r, 58.0, -100.0, n=7), w=FW + 0.4)
+    p.tube([(31.0, 34.0)] + arc_pts(c, r, 150.0, 262.0, n=5), w=FW + 0.4)
+    p.shape(smooth([(27.0, 22.0), (33.5, 18.5), (37.5, 23.0), (37.5, 30.5), (34.5, 35.5),
+                    (27.5, 37.0), (24.0, 32.0)], closed=True))
+    p.join_wrist()
+    p.join((29.4, 21.2), -20.0, w=FW + 0.4, depth=2.4)
+    p.join((25.8, 30.4), -52.0, w=FW + 0.4, depth=2.4)
+    for ang in (20.0, -40.0, 205.0):
+        p.cross(polar(c, ang, r), ang, 0.0, FW + 0.4, frac=1.0)
+    # Where the fingertip meets the thumb tip.
+    p.line(polyline([polar(c, -97.0, r - 2.0), polar(c, -97.0, r + 2.0)]), lw=1.0)
 
 
 def sign_p(p):
-    p.wrist((36.0, 14.0), (37.0, 26.5), down=(0.98, -0.2), length=10.0)
+    p.wrist((36.0, 14.0), (37.0, 27.5), down=(0.98, -0.2), length=10.0)
     p.tube([(27.0, 17.5), (5.5, 17.5)])
-    p.tube([(27.0, 22.0), (22.5, 27.0), (20.0, 32.0)])
-    p.tube([(30.0, 25.0), (19.5, 22.5)], w=FW + 0.4)
-    p.shape(smooth([(26.0, 14.5), (33.0, 12.5), (37.5, 16.5), (38.0, 24.5), (33.5, 29.5),
-                    (27.5, 29.0), (24.5, 23.0), (24.5, 17.5)], closed=True))
+    p.tube([(27.0, 23.0), (22.5, 28.0), (20.0, 33.0)])
+    # The thumb, kept a line of white below the index finger, touches the middle finger.
+    p.tube([(30.0, 24.5), (22.0, 24.5)])
+    p.shape(smooth([(26.0, 14.5), (33.0, 12.5), (37.5, 16.5), (38.0, 25.5), (33.5, 30.5),
+                    (27.5, 30.0), (24.5, 24.0), (24.5, 17.5)], closed=True))
     p.join_wrist()
     p.join((25.5, 17.5), -90)
-    p.join((25.5, 23.5), -140)
-    p.join((26.0, 23.8), -100, w=FW + 0.4)
-    p.line(smooth([(28.5, 27.0), (32.0, 27.5), (35.0, 24.0)]))
+    p.join((25.8, 24.5), -140)
+    p.join((26.0, 24.5), -90)
+    p.line(smooth([(28.5, 28.0), (32.0, 28.5), (35.0, 25.0)]))
 
 
 def sign_q(p):
@@ -396,14 +460,20 @@ def digit_hand(p, raised, angles, holds=(), thumb=None, touch=None):
     if holds:
         folded(p, holds)
     if touch:
-        # The bent finger folds down over the palm; the thumb reaches across to its tip.
+        # The bent finger folds forward and down over the palm, its tip pointing at the thumb;
+        # the thumb rises to it and the two tips press together.
         x = FINGER_X[touch]
-        meet = {"little": (21.0, 32.5), "ring": (23.8, 32.2), "middle": (26.3, 31.8),
-                "index": (28.6, 31.0)}[touch]
-        p.tube([(34.2, 38.5), (33.0, 35.0), (meet[0] + 3.4, meet[1] + 0.8)], w=FW + 0.4)
-        p.cross((33.4, 35.6), -60, 0.0, FW + 0.4)
-        p.tube([(x, 22.0), (x + 0.2, 26.5), meet])
-        p.cross((x + 0.1, 26.0), 180, 0.0)
+        tip = {"little": (23.2, 30.2), "ring": (25.0, 30.6), "middle": (27.0, 31.0),
+               "index": (29.2, 31.0)}[touch]
+        p.tube([(x, 21.5), (x + 0.1, 25.0), tip])
+        p.cross((x + 0.05, 24.8), 180, 0.0)
+        thumb_tip = (tip[0] + 3.0, tip[1] + 2.4)
+        p.tube([(34.2, 39.0), (33.4, 35.5), lerp((33.4, 35.5), thumb_tip, 0.5), thumb_tip],
+               w=FW + 0.4)
+        p.cross((33.6, 36.2), -50, 0.0, FW + 0.4)
+        # The line where the two tips meet.
+        p.line(smooth([(tip[0] + 0.2, tip[1] + 3.0), (tip[0] + 1.6, tip[1] + 1.4),
+                       (tip[0] + 1.9, tip[1] - 1.4)]), lw=1.0)
     elif thumb == "across":
         thumb_across(p, y=30.0, left=18.5, joints=True)
     elif thumb == "out":
@@ -448,8 +518,6 @@ def sign_9(p):
     digit_hand(p, ("little", "ring", "middle"), SPREAD, touch="index")
 
 
-def sign_0(p):
-    ring_hand(p, joints=True)
 
 
 SIGNS = {}

@@ -66,6 +66,7 @@ LRESULT ProgramRun::SymbolSpy(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 }
 
 void ProgramRun::Schedule(std::uint64_t at, platform::InputEvent event) {
+  m_inputTimes.insert(at);
   m_backend->Schedule(at, std::move(event));
 }
 
@@ -147,6 +148,8 @@ int ProgramRun::Run() { return platform::afx::RunApplication("/usr/local/bin/nor
 
 bool ProgramRun::OnIdle() {
   const std::uint64_t now = m_clock.NowMs();
+  // The program waits, so all input due by now has reached it.
+  m_inputTimes.erase(m_inputTimes.begin(), m_inputTimes.upper_bound(now));
   if (!m_stepsScheduled) {
     // The dialog is up and waiting: its layout is known, so the steps can become input.
     m_stepsScheduled = true;
@@ -181,8 +184,7 @@ bool ProgramRun::OnIdle() {
   // Nothing to do now: let idle time pass up to the next probe when it comes before the next
   // input, so a probe looks at the program when its time comes.
   if (!m_probes.empty()) {
-    const auto nextInput = m_backend->NextEventTime();
-    if (!nextInput || m_probes.front().first <= *nextInput) {
+    if (m_inputTimes.empty() || m_probes.front().first <= *m_inputTimes.begin()) {
       m_clock.AdvanceTo(m_probes.front().first);
       return true;
     }
@@ -261,7 +263,7 @@ void ProgramRun::DumpFrames(const std::string& name) const {
   std::filesystem::create_directories(dir);
   int i = 0;
   for (const auto& frame : m_backend->Frames()) {
-    m_backend->WritePng((dir / ("frame-" + std::to_string(i++) + "-" + std::to_string(frame.timeMs) + "ms.png")).string(),
+    platform::headless::WritePng((dir / ("frame-" + std::to_string(i++) + "-" + std::to_string(frame.timeMs) + "ms.png")).string(),
                         frame);
   }
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,7 @@ public:
   // Every text the symbol control was given, with its time.
   const std::vector<TextRecord>& SymbolTexts() const { return m_symbolTexts; }
   platform::VirtualClock& Clock() { return m_clock; }
+  const platform::VirtualClock& Clock() const { return m_clock; }
   platform::headless::HeadlessBackend& Backend() { return *m_backend; }
 
   // Looks at the running program (from probes): the main dialog, a control, its screen rect.
@@ -96,6 +98,7 @@ private:
   platform::VirtualClock m_clock;
   std::unique_ptr<platform::headless::HeadlessBackend> m_backend;
   std::vector<Step> m_steps;
+  std::multiset<std::uint64_t> m_inputTimes;  // times of the input not yet delivered
   std::vector<std::pair<std::uint64_t, std::function<void()>>> m_probes;
   std::vector<BoxRecord> m_boxes;
   std::vector<TextRecord> m_symbolTexts;

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#define NV_FUZZ_CHECK(condition, what)                                                         \
-  do {                                                                                         \
-    if (!(condition)) {                                                                        \
+#define NV_FUZZ_CHECK(condition, what)                                                          \
+  do {                                                                                          \
+    if (!(condition)) {                                                                         \
       std::fprintf(stderr, "fuzz check failed: %s (%s) at %s:%d\n", what, #condition, __FILE__, \
-                   __LINE__);                                                                  \
-      std::abort();                                                                            \
-    }                                                                                          \
+                   __LINE__);                                                                   \
+      std::abort();                                                                             \
+    }                                                                                           \
   } while (false)

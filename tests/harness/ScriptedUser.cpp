@@ -50,7 +50,8 @@ std::string DescribeWait() {
   WCHAR text[128];
   GetClassName(active, cls, 64);
   GetWindowText(active, text, 128);
-  return "the message loop of the active window \"" + Narrow(text) + "\" (class " + Narrow(cls) + ")";
+  return "the message loop of the active window \"" + Narrow(text) + "\" (class " + Narrow(cls) +
+         ")";
 }
 
 }  // namespace
@@ -60,6 +61,11 @@ ScriptedUser::ScriptedUser(platform::headless::HeadlessBackend& backend,
     : m_backend(backend), m_clock(clock), m_time(clock.NowMs()) {
   m_backend.SetIdleHandler([this] { return RunIdleActions(); });
   m_backend.SetWaitDescriber(&DescribeWait);
+}
+
+ScriptedUser::~ScriptedUser() {
+  m_backend.SetIdleHandler(nullptr);
+  m_backend.SetWaitDescriber(nullptr);
 }
 
 ScriptedUser& ScriptedUser::At(std::uint64_t ms) {
@@ -101,9 +107,15 @@ ScriptedUser& ScriptedUser::ClickAt(int x, int y) {
   return MouseUp(x, y);
 }
 
-ScriptedUser& ScriptedUser::MouseDown(int x, int y) { return Add(harness::At(Kind::MouseDown, x, y)); }
-ScriptedUser& ScriptedUser::MouseMove(int x, int y) { return Add(harness::At(Kind::MouseMove, x, y)); }
-ScriptedUser& ScriptedUser::MouseUp(int x, int y) { return Add(harness::At(Kind::MouseUp, x, y)); }
+ScriptedUser& ScriptedUser::MouseDown(int x, int y) {
+  return Add(harness::At(Kind::MouseDown, x, y));
+}
+ScriptedUser& ScriptedUser::MouseMove(int x, int y) {
+  return Add(harness::At(Kind::MouseMove, x, y));
+}
+ScriptedUser& ScriptedUser::MouseUp(int x, int y) {
+  return Add(harness::At(Kind::MouseUp, x, y));
+}
 
 ScriptedUser& ScriptedUser::Wheel(int x, int y, int notches) {
   platform::InputEvent e = harness::At(Kind::MouseWheel, x, y);
@@ -111,9 +123,13 @@ ScriptedUser& ScriptedUser::Wheel(int x, int y, int notches) {
   return Add(std::move(e));
 }
 
-ScriptedUser& ScriptedUser::Close() { return Add(Event(Kind::CloseRequest)); }
+ScriptedUser& ScriptedUser::Close() {
+  return Add(Event(Kind::CloseRequest));
+}
 
-void ScriptedUser::OnIdle(std::function<bool()> action) { m_idle.push_back(std::move(action)); }
+void ScriptedUser::OnIdle(std::function<bool()> action) {
+  m_idle.push_back(std::move(action));
+}
 
 bool ScriptedUser::RunIdleActions() {
   // A copy: an action may add another.
@@ -164,7 +180,8 @@ int ScriptedUser::DumpFrames(const std::string& dir) const {
     char name[64];
     std::snprintf(name, sizeof name, "frame-%04d-%llums.png", index++,
                   static_cast<unsigned long long>(frame.timeMs));
-    if (platform::headless::WritePng((std::filesystem::path(dir) / name).string(), frame)) ++written;
+    if (platform::headless::WritePng((std::filesystem::path(dir) / name).string(), frame))
+      ++written;
   }
   return written;
 }

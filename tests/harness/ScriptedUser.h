@@ -20,6 +20,8 @@ class ScriptedUser {
 public:
   // Takes over the back end's idle handler and wait describer.
   ScriptedUser(platform::headless::HeadlessBackend& backend, platform::VirtualClock& clock);
+  // Gives the back end's idle handler and describer back (they point into this object).
+  ~ScriptedUser();
   ScriptedUser(const ScriptedUser&) = delete;
   ScriptedUser& operator=(const ScriptedUser&) = delete;
 

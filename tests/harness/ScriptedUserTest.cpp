@@ -79,7 +79,7 @@ protected:
 TEST_F(ScriptedUserTest, StepsArriveAtTheirTimesInTheOrderGiven) {
   user.At(100).ClickAt(30, 40).After(50).Type(u"ab").Key(VK_RETURN).At(400).Close();
   Run();
-  const std::vector<UINT> order{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_CHAR, WM_CHAR,
+  const std::vector<UINT> order{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_CHAR,  WM_CHAR,
                                 WM_KEYDOWN,     WM_CHAR,      WM_KEYUP, WM_CLOSE};
   ASSERT_EQ(g_seen.size(), order.size());
   const std::uint64_t times[] = {100, 100, 150, 150, 150, 150, 150, 400};

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gdi/Gdi.h"
 #include "gdi/GdiInternal.h"
 #include "resource.h"
 #include "resource/Resource.h"

@@ -12,6 +12,8 @@
 namespace norvale::test {
 namespace {
 
+constexpr char16_t kHighSurrogate = 0xD83D;
+
 using Sleeps = std::vector<platform::VirtualClock::SleepRecord>;
 
 std::vector<std::uint32_t> Durations(const Sleeps& sleeps) {
@@ -108,7 +110,7 @@ TEST(MorseLamp, PatternsPlayTheirRhythm) {
 }
 
 TEST(MorseLamp, CharactersWithoutPatternNeitherFlashNorWait) {
-  for (const std::u16string text : {u" ", u"!", u"\u00E9", u"\uD83D"}) {
+  for (const std::u16string& text : {std::u16string(u" "), std::u16string(u"!"), std::u16string(u"\u00E9"), std::u16string(1, kHighSurrogate)}) {
     ProgramRun run;
     HGDIOBJ before = nullptr, after = nullptr;
     auto picture = [] {

@@ -34,7 +34,7 @@ TEST(PhoneticList, OneRowPerCharacterInTextOrder) {
       {u"\u00E9", {u"\u00E9"}},
       {u":;<=>?@", {u":", u";", u"<", u"=", u">", u"?", u"@"}},
       // A character stored as a surrogate pair is two code units and gives two rows.
-      {u"x\U0001F600", {u"Xray (ECKS-RAY)", u"\uD83D", u"\uDE00"}},
+      {u"x\U0001F600", {u"Xray (ECKS-RAY)", std::u16string(1, char16_t{0xD83D}), std::u16string(1, char16_t{0xDE00})}},
       {u"", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(RowsFor(c.text), c.rows);

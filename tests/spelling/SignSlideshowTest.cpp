@@ -87,7 +87,7 @@ TEST(SignSlideshow, PicturesAndWaitsOfEachKindOfText) {
       {u"a", {134}},
       {u"190", {160, 168, 169}},
       {u" .,!?", {}},
-      {u"\u00E9\u00DF\uD83D\uDE00", {}},
+      {u"\u00E9\u00DF\U0001F600", {}},
       {u"zY!", {159, 158}},  // ends with a character without a picture
   };
   for (const auto& c : cases) {

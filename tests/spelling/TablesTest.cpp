@@ -33,7 +33,7 @@ TEST(PhoneticFor, EveryKeyHasItsRow) {
 TEST(PhoneticFor, OtherCodeUnitsGiveThemselvesAsTyped) {
   // Between 9 and A, around the letters, beyond ASCII, a lone surrogate, the largest unit.
   for (char16_t ch : {u':', u';', u'<', u'=', u'>', u'?', u'@', u'[', u'`', u'{', u' ', u'\u00E9',
-                      u'\u00C9', u'\u00FF', u'\u0131', u'\uD83D', u'\uDE00', u'\uFFFF', u'\u0001'}) {
+                      u'\u00C9', u'\u00FF', u'\u0131', char16_t{0xD83D}, char16_t{0xDE00}, u'\uFFFF', u'\u0001'}) {
     EXPECT_EQ(Str(CSpellerDlg::PhoneticFor(ch)), std::u16string(1, ch)) << int(ch);
   }
 }
@@ -51,12 +51,14 @@ TEST(MorseFor, PatternsOfTheInternationalCode) {
       expected += static_cast<char16_t>(*c);
     }
     EXPECT_EQ(Str(CSpellerDlg::MorseFor(ch)), expected) << char(ch);
-    if (i < 26) EXPECT_EQ(Str(CSpellerDlg::MorseFor(static_cast<WCHAR>(ch + 32))), expected);
+    if (i < 26) {
+      EXPECT_EQ(Str(CSpellerDlg::MorseFor(static_cast<WCHAR>(ch + 32))), expected);
+    }
   }
 }
 
 TEST(MorseFor, NothingElseHasAPattern) {
-  for (char16_t ch : {u' ', u'.', u',', u'?', u'!', u'@', u'/', u'=', u'+', u'\u00E9', u'\uD83D', u'\0'}) {
+  for (char16_t ch : {u' ', u'.', u',', u'?', u'!', u'@', u'/', u'=', u'+', u'\u00E9', char16_t{0xD83D}, u'\0'}) {
     EXPECT_TRUE(CSpellerDlg::MorseFor(ch).IsEmpty()) << int(ch);
   }
 }
@@ -69,7 +71,7 @@ TEST(SignBitmapFor, LettersThenOneToNineThenZero) {
   EXPECT_EQ(CSpellerDlg::SignBitmapFor(u'1'), 160u);
   EXPECT_EQ(CSpellerDlg::SignBitmapFor(u'9'), 168u);
   EXPECT_EQ(CSpellerDlg::SignBitmapFor(u'0'), 169u);
-  for (char16_t ch : {u' ', u'!', u':', u'@', u'\u00E9', u'\uD83D', u'\uFFFF'}) {
+  for (char16_t ch : {u' ', u'!', u':', u'@', u'\u00E9', char16_t{0xD83D}, u'\uFFFF'}) {
     EXPECT_EQ(CSpellerDlg::SignBitmapFor(ch), 0u) << int(ch);
   }
 }

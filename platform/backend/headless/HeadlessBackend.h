@@ -44,7 +44,9 @@ public:
   // message, scheduled input, closed a box) and the wait is over.
   void SetIdleHandler(std::function<bool()> handler) { m_idle = std::move(handler); }
   // Describes what the program is waiting in, for the message of ScriptExhausted.
-  void SetWaitDescriber(std::function<std::string()> describer) { m_describe = std::move(describer); }
+  void SetWaitDescriber(std::function<std::string()> describer) {
+    m_describe = std::move(describer);
+  }
 
   // Keep only the last `count` frames (0: keep all, the default); Presented() still counts all.
   void KeepLastFrames(std::size_t count);

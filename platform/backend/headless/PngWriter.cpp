@@ -53,7 +53,8 @@ bool WritePng(const std::string& path, const Frame& frame) {
     rgb[i * 3 + 2] = static_cast<png_byte>(p & 0xFF);
   }
   std::vector<png_bytep> rows(height);
-  for (int y = 0; y < height; ++y) rows[static_cast<std::size_t>(y)] = &rgb[static_cast<std::size_t>(y) * width * 3];
+  for (int y = 0; y < height; ++y)
+    rows[static_cast<std::size_t>(y)] = &rgb[static_cast<std::size_t>(y) * width * 3];
 
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
   if (!file) return false;

@@ -12,26 +12,43 @@ unsigned VirtualKeyOf(std::int32_t symbol, int scancode) {
   if (symbol >= SDLK_a && symbol <= SDLK_z) return 'A' + static_cast<unsigned>(symbol - SDLK_a);
   if (symbol >= SDLK_0 && symbol <= SDLK_9) return '0' + static_cast<unsigned>(symbol - SDLK_0);
   switch (symbol) {
-    case SDLK_BACKSPACE: return VK_BACK;
-    case SDLK_TAB: return VK_TAB;
+    case SDLK_BACKSPACE:
+      return VK_BACK;
+    case SDLK_TAB:
+      return VK_TAB;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return VK_RETURN;
-    case SDLK_ESCAPE: return VK_ESCAPE;
-    case SDLK_SPACE: return VK_SPACE;
-    case SDLK_LEFT: return VK_LEFT;
-    case SDLK_RIGHT: return VK_RIGHT;
-    case SDLK_UP: return VK_UP;
-    case SDLK_DOWN: return VK_DOWN;
-    case SDLK_HOME: return VK_HOME;
-    case SDLK_END: return VK_END;
-    case SDLK_DELETE: return VK_DELETE;
-    case SDLK_PAGEUP: return VK_PRIOR;
-    case SDLK_PAGEDOWN: return VK_NEXT;
+    case SDLK_KP_ENTER:
+      return VK_RETURN;
+    case SDLK_ESCAPE:
+      return VK_ESCAPE;
+    case SDLK_SPACE:
+      return VK_SPACE;
+    case SDLK_LEFT:
+      return VK_LEFT;
+    case SDLK_RIGHT:
+      return VK_RIGHT;
+    case SDLK_UP:
+      return VK_UP;
+    case SDLK_DOWN:
+      return VK_DOWN;
+    case SDLK_HOME:
+      return VK_HOME;
+    case SDLK_END:
+      return VK_END;
+    case SDLK_DELETE:
+      return VK_DELETE;
+    case SDLK_PAGEUP:
+      return VK_PRIOR;
+    case SDLK_PAGEDOWN:
+      return VK_NEXT;
     case SDLK_LSHIFT:
-    case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_RSHIFT:
+      return VK_SHIFT;
     case SDLK_LCTRL:
-    case SDLK_RCTRL: return VK_CONTROL;
-    default: break;
+    case SDLK_RCTRL:
+      return VK_CONTROL;
+    default:
+      break;
   }
   // A symbol that is a character of another script: fall back to where the key sits. Symbols
   // that are not characters (function keys and the like) carry SDLK_SCANCODE_MASK and stay
@@ -97,7 +114,8 @@ std::optional<InputEvent> EventTranslator::Translate(const SDL_Event& event) {
       if (event.window.event != SDL_WINDOWEVENT_CLOSE) return std::nullopt;
       out.kind = InputEvent::Kind::CloseRequest;
       return out;
-    default: return std::nullopt;
+    default:
+      return std::nullopt;
   }
 }
 

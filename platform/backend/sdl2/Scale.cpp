@@ -36,7 +36,8 @@ void ScaleRect(std::span<const std::uint32_t> screen, const ScreenRect& rect, in
   for (int y = rect.top; y < rect.bottom; ++y) {
     // One scaled row is built once and copied to the k - 1 rows below it.
     auto* first = reinterpret_cast<std::uint32_t*>(out);
-    const std::uint32_t* in = screen.data() + static_cast<std::size_t>(y) * kScreenWidth + rect.left;
+    const std::uint32_t* in =
+        screen.data() + static_cast<std::size_t>(y) * kScreenWidth + rect.left;
     std::uint32_t* pixel = first;
     for (int x = 0; x < width; ++x) {
       const std::uint32_t value = in[x] | orMask;

@@ -24,6 +24,16 @@ void SetError(std::string* error, const char* what) {
   if (error != nullptr) *error = OneLine(std::string(what) + ": " + SDL_GetError());
 }
 
+// The drivers that show a desktop window. Left to itself SDL ends its list with "offscreen",
+// which starts without any display and would leave the program running with no window
+// anybody can see. Wayland is tried only where a compositor is announced, since its library
+// complains on standard error when it finds none. SDL_VIDEODRIVER, when set, still wins
+// (tests choose "dummy" that way).
+std::string DesktopDrivers() {
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return wayland != nullptr && *wayland != '\0' ? "x11,wayland" : "x11";
+}
+
 int ScaleForDisplay() {
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 0, 0};
@@ -40,15 +50,16 @@ std::unique_ptr<Backend> CreateSdl2Backend(const std::u16string& title, std::str
   // The close button is reported once, as the window's close; SDL_QUIT then only comes from a
   // signal, so one click never gives two close requests.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, DesktopDrivers().c_str());
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     SetError(error, "cannot open a display");
     return nullptr;
   }
   const std::uint32_t wakeEvent = SDL_RegisterEvents(1);
   const int scale = ScaleForDisplay();
-  SDL_Window* window = SDL_CreateWindow(Utf16ToUtf8(title).c_str(), SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
-                                        kScreenHeight * scale, 0);
+  SDL_Window* window =
+      SDL_CreateWindow(Utf16ToUtf8(title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       kScreenWidth * scale, kScreenHeight * scale, 0);
   if (window == nullptr || wakeEvent == static_cast<std::uint32_t>(-1) ||
       SDL_GetWindowSurface(window) == nullptr) {
     SetError(error, "cannot open a window");
@@ -107,8 +118,8 @@ void Sdl2Backend::PresentRects(std::span<const ScreenRect> rects) {
                     static_cast<std::ptrdiff_t>(out.y) * surface->pitch +
                     static_cast<std::ptrdiff_t>(out.x) * surface->format->BytesPerPixel;
     if (direct) {
-      ScaleRect(m_lastScreen, r, m_scale, reinterpret_cast<std::uint32_t*>(topLeft),
-                surface->pitch, orMask);
+      ScaleRect(m_lastScreen, r, m_scale, reinterpret_cast<std::uint32_t*>(topLeft), surface->pitch,
+                orMask);
     } else {
       // Another window format (a 16- or 24-bit visual): scale as 32-bit RGB, then let SDL
       // convert into the surface.
@@ -191,9 +202,10 @@ void Sdl2Backend::SetIcon(int width, int height, std::span<const std::uint32_t> 
       argb.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
     return;
   // SDL wants writable pixels; it only reads them, but a copy keeps the caller's data const.
-  std::vector<std::uint32_t> pixels(argb.begin(), argb.begin() + static_cast<std::ptrdiff_t>(width) * height);
-  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
-      pixels.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+  std::vector<std::uint32_t> pixels(argb.begin(),
+                                    argb.begin() + static_cast<std::ptrdiff_t>(width) * height);
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32,
+                                                         width * 4, SDL_PIXELFORMAT_ARGB8888);
   if (icon == nullptr) return;
   SDL_SetWindowIcon(m_window, icon);
   SDL_FreeSurface(icon);

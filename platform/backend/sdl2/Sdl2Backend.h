@@ -35,8 +35,7 @@ public:
   Sdl2Backend(const Sdl2Backend&) = delete;
   Sdl2Backend& operator=(const Sdl2Backend&) = delete;
 
-  void Present(std::span<const std::uint32_t> screen,
-               std::span<const ScreenRect> changed) override;
+  void Present(std::span<const std::uint32_t> screen, std::span<const ScreenRect> changed) override;
   std::optional<InputEvent> PollInput() override;
   void WaitInput() override;
   // Safe from any thread, as long as the back end outlives the call.

@@ -1,6 +1,9 @@
 // The test window and the scripted input behind every control test.
 #include "ControlFixture.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "controls/Controls.h"
 #include "gdi/Gdi.h"
 #include "window/Window.h"
@@ -20,7 +23,9 @@ ControlFixture::ControlFixture() : m_backend(m_clock) {}
 LRESULT ControlFixture::ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   ControlFixture* self = s_current;
   if (self && msg == WM_COMMAND) {
-    self->m_notes.push_back(Notification{LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam)});
+    self->m_notes.push_back(
+        Notification{LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam)});
+    if (HIWORD(wParam) == self->m_destroyOn) DestroyWindow(reinterpret_cast<HWND>(lParam));
     return 0;
   }
   if (self && msg == WM_CTLCOLORSTATIC) return reinterpret_cast<LRESULT>(self->m_staticBrush);
@@ -43,6 +48,17 @@ void ControlFixture::SetUp() {
 }
 
 void ControlFixture::TearDown() {
+  // A failing test leaves its last frame behind, to be looked at.
+  const char* artifacts = std::getenv("NORVALE_TEST_ARTIFACTS");
+  if (HasFailure() && artifacts && m_backend.LastFrame()) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    for (char& ch : name) {
+      if (ch == '/') ch = '_';
+    }
+    std::filesystem::create_directories(artifacts);
+    headless::WritePng(std::string(artifacts) + "/" + name + ".png", *m_backend.LastFrame());
+  }
   if (m_parent) DestroyWindow(m_parent);
   window::Stop();
   s_current = nullptr;
@@ -50,10 +66,10 @@ void ControlFixture::TearDown() {
 
 HWND ControlFixture::Make(LPCWSTR className, LPCWSTR text, DWORD style, RECT rect, int id,
                           DWORD exStyle) {
-  HWND hwnd = CreateWindowEx(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, rect.left,
-                             rect.top, rect.right - rect.left, rect.bottom - rect.top, m_parent,
-                             reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id)), nullptr,
-                             nullptr);
+  HWND hwnd =
+      CreateWindowEx(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, rect.left, rect.top,
+                     rect.right - rect.left, rect.bottom - rect.top, m_parent,
+                     reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id)), nullptr, nullptr);
   EXPECT_NE(hwnd, nullptr);
   return hwnd;
 }
@@ -71,8 +87,12 @@ void ControlFixture::Mouse(InputEvent::Kind kind, HWND hwnd, POINT pt, bool shif
 void ControlFixture::Down(HWND hwnd, POINT pt, bool shift) {
   Mouse(InputEvent::Kind::MouseDown, hwnd, pt, shift);
 }
-void ControlFixture::Move(HWND hwnd, POINT pt) { Mouse(InputEvent::Kind::MouseMove, hwnd, pt, false); }
-void ControlFixture::Up(HWND hwnd, POINT pt) { Mouse(InputEvent::Kind::MouseUp, hwnd, pt, false); }
+void ControlFixture::Move(HWND hwnd, POINT pt) {
+  Mouse(InputEvent::Kind::MouseMove, hwnd, pt, false);
+}
+void ControlFixture::Up(HWND hwnd, POINT pt) {
+  Mouse(InputEvent::Kind::MouseUp, hwnd, pt, false);
+}
 
 void ControlFixture::Click(HWND hwnd, POINT pt, bool shift) {
   Down(hwnd, pt, shift);

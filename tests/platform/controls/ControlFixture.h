@@ -54,6 +54,8 @@ protected:
   std::vector<Notification> m_notes;
   // What the parent answers to WM_CTLCOLORSTATIC.
   HBRUSH m_staticBrush = nullptr;
+  // A notification on which the parent destroys the control that sent it.
+  int m_destroyOn = -1;
 
 private:
   void Mouse(InputEvent::Kind kind, HWND hwnd, POINT pt, bool shift);

@@ -36,27 +36,28 @@ TEST_P(EditInsert, KeepsTheWholeWithinTheLimit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EditInsert,
-    ::testing::Values(
-        InsertCase{"IntoTheMiddle", u"abcd", 2, 2, 10, u"XY", u"abXYcd", EditBuffer::Insert::Whole, 4},
-        InsertCase{"OverABackwardSelection", u"abcdef", 4, 1, 10, u"Z", u"aZef",
-                   EditBuffer::Insert::Whole, 2},
-        InsertCase{"UpToTheLimitExactly", u"abc", 3, 3, 5, u"de", u"abcde", EditBuffer::Insert::Whole, 5},
-        InsertCase{"CutAtTheLimit", u"abc", 3, 3, 5, u"defgh", u"abcde",
-                   EditBuffer::Insert::Truncated, 5},
-        InsertCase{"RefusedAtTheLimit", u"abcde", 5, 5, 5, u"f", u"abcde", EditBuffer::Insert::Refused,
-                   5},
-        // The selection is removed before the room is counted.
-        InsertCase{"SelectionMakesRoom", u"abcde", 1, 4, 5, u"XYZW", u"aXYZe",
-                   EditBuffer::Insert::Truncated, 4},
-        // A text set beyond the limit refuses further input but keeps what it has.
-        InsertCase{"TextAlreadyOverTheLimit", u"abcdefg", 7, 7, 5, u"h", u"abcdefg",
-                   EditBuffer::Insert::Refused, 7},
-        // A cut never leaves half a surrogate pair behind.
-        InsertCase{"CutBeforeASurrogatePair", u"ab", 2, 2, 3, u"\U0001F600", u"ab",
-                   EditBuffer::Insert::Refused, 2},
-        InsertCase{"CutAfterAWholePair", u"a", 1, 1, 3, u"\U0001F600x", u"a\U0001F600",
-                   EditBuffer::Insert::Truncated, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(InsertCase{"IntoTheMiddle", u"abcd", 2, 2, 10, u"XY", u"abXYcd",
+                                 EditBuffer::Insert::Whole, 4},
+                      InsertCase{"OverABackwardSelection", u"abcdef", 4, 1, 10, u"Z", u"aZef",
+                                 EditBuffer::Insert::Whole, 2},
+                      InsertCase{"UpToTheLimitExactly", u"abc", 3, 3, 5, u"de", u"abcde",
+                                 EditBuffer::Insert::Whole, 5},
+                      InsertCase{"CutAtTheLimit", u"abc", 3, 3, 5, u"defgh", u"abcde",
+                                 EditBuffer::Insert::Truncated, 5},
+                      InsertCase{"RefusedAtTheLimit", u"abcde", 5, 5, 5, u"f", u"abcde",
+                                 EditBuffer::Insert::Refused, 5},
+                      // The selection is removed before the room is counted.
+                      InsertCase{"SelectionMakesRoom", u"abcde", 1, 4, 5, u"XYZW", u"aXYZe",
+                                 EditBuffer::Insert::Truncated, 4},
+                      // A text set beyond the limit refuses further input but keeps what it has.
+                      InsertCase{"TextAlreadyOverTheLimit", u"abcdefg", 7, 7, 5, u"h", u"abcdefg",
+                                 EditBuffer::Insert::Refused, 7},
+                      // A cut never leaves half a surrogate pair behind.
+                      InsertCase{"CutBeforeASurrogatePair", u"ab", 2, 2, 3, u"\U0001F600", u"ab",
+                                 EditBuffer::Insert::Refused, 2},
+                      InsertCase{"CutAfterAWholePair", u"a", 1, 1, 3, u"\U0001F600x",
+                                 u"a\U0001F600", EditBuffer::Insert::Truncated, 3}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(EditBuffer, SetTextIgnoresTheLimitAndPutsTheCaretAtTheStart) {
   EditBuffer buffer;
@@ -89,8 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PastedLine,
                          ::testing::Values(LineCase{u"plain", u"plain"},
                                            LineCase{u"one\r\ntwo", u"one"},
                                            LineCase{u"one\ntwo", u"one"},
-                                           LineCase{u"one\rtwo", u"one"},
-                                           LineCase{u"\nafter", u""},
+                                           LineCase{u"one\rtwo", u"one"}, LineCase{u"\nafter", u""},
                                            LineCase{std::u16string(u"a\0b\0c", 5), u"abc"},
                                            LineCase{std::u16string(u"a\0\nb", 4), u"a"},
                                            LineCase{std::u16string(u"\0\0", 2), u""}));

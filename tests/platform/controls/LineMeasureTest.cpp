@@ -58,11 +58,15 @@ TEST_F(LineMeasure, RunCoversTheWidthAndNoMore) {
       const std::vector<int> run = MeasureRun(m_dc, m_text, start, width);
       ASSERT_FALSE(run.empty());
       for (std::size_t i = 0; i < run.size(); ++i) {
-        EXPECT_EQ(run[i], Width(start, start + i + 1)) << "start " << start << " unit " << i;
+        // The extent after the first half of a pair is that of the whole pair.
+        const std::size_t to = InsidePair(start + i + 1) ? start + i + 2 : start + i + 1;
+        EXPECT_EQ(run[i], Width(start, to)) << "start " << start << " unit " << i;
       }
       // It stops at the first unit that ends beyond the width.
       EXPECT_GT(run.back(), width);
-      if (run.size() > 1) EXPECT_LE(run[run.size() - 2], width);
+      if (run.size() > 1) {
+        EXPECT_LE(run[run.size() - 2], width);
+      }
       EXPECT_EQ(FittingUnits(run, width), run.size() - 1);
     }
   }
@@ -79,6 +83,7 @@ TEST_F(LineMeasure, PositionAtPicksTheNearestBoundary) {
     EXPECT_FALSE(InsidePair(pos)) << "x " << x;
     // No other boundary is nearer to x.
     for (std::size_t other = start; other < start + 40; ++other) {
+      if (InsidePair(other)) continue;
       EXPECT_LE(std::abs(here - x), std::abs(Width(start, other) - x)) << "x " << x;
     }
   }

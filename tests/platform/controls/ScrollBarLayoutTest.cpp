@@ -9,7 +9,9 @@ namespace {
 
 constexpr RECT kBar{100, 0, 113, 200};  // 13 wide: arrows 13 high, a track of 174
 
-int Length(const RECT& r) { return r.bottom - r.top; }
+int Length(const RECT& r) {
+  return r.bottom - r.top;
+}
 
 TEST(ScrollBarLayout, ThumbShowsTheVisibleShareAndTravelsTheTrack) {
   const ScrollBarLayout first = LayoutScrollBar(kBar, 40, 10, 0);

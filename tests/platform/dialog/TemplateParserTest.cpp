@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "DialogTestSupport.h"
 #include "TestDialogIds.h"
 #include "dialog/Dialog.h"
 #include "resource/Resource.h"
 
 namespace {
 
+using dialogtest::Bytes;
 using platform::dialog::DialogTemplate;
 using platform::dialog::NameOrOrdinal;
 using platform::dialog::ParseDialogTemplate;
@@ -102,39 +104,6 @@ TEST(TemplateParser, EveryTruncationOfACompiledTemplateFails) {
     }
   }
 }
-
-// Little-endian template bytes written field by field, remembering where each field starts.
-class Bytes {
-public:
-  Bytes& Word(WORD w) {
-    m_data.push_back(static_cast<std::uint8_t>(w & 0xFF));
-    m_data.push_back(static_cast<std::uint8_t>(w >> 8));
-    return *this;
-  }
-  Bytes& Dword(DWORD d) {
-    return Word(static_cast<WORD>(d & 0xFFFF)).Word(static_cast<WORD>(d >> 16));
-  }
-  Bytes& String(std::u16string_view s) {
-    for (char16_t c : s) Word(c);
-    return Word(0);
-  }
-  Bytes& Ordinal(WORD value) { return Word(0xFFFF).Word(value); }
-  Bytes& Align() {
-    while (m_data.size() % 4) m_data.push_back(0);
-    return *this;
-  }
-  Bytes& Mark(std::size_t* at) {
-    *at = m_data.size();
-    return *this;
-  }
-  std::vector<std::uint8_t> Cut(std::size_t size) const {
-    return {m_data.begin(), m_data.begin() + static_cast<long>(size)};
-  }
-  std::vector<std::uint8_t>& Data() { return m_data; }
-
-private:
-  std::vector<std::uint8_t> m_data;
-};
 
 // One control with a string class and creation data, after a header with every optional field.
 struct Sample {

@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
+
+#include "InstanceTestSupport.h"
 
 namespace platform::instance {
 namespace {
@@ -34,13 +35,17 @@ TEST(InstanceName, DifferentExecutablesGetDifferentNames) {
 }
 
 TEST(InstanceName, AnyPathGivesAPlainFileName) {
-  const std::regex plain("norvale-[0-9a-f]{16}");
-  const std::string_view paths[] = {
-      "../../../etc/passwd", "/tmp/../../root/.ssh/id_rsa", "a\nb\rc\td", "\xff\xfe\x80/..\\..",
-      "with\0nul"sv,         "/",                           std::string_view(std::string(5000, '/'))};
+  const std::string longPath(5000, '/');
+  const std::string_view paths[] = {"../../../etc/passwd",
+                                    "/tmp/../../root/.ssh/id_rsa",
+                                    "a\nb\rc\td",
+                                    "\xff\xfe\x80/..\\..",
+                                    "with\0nul"sv,
+                                    "/",
+                                    longPath};
   for (std::string_view path : paths) {
     const std::string name = InstanceName(path);
-    EXPECT_TRUE(std::regex_match(name, plain)) << name;
+    EXPECT_TRUE(instance_test::IsPlainInstanceName(name)) << name;
   }
   // The bytes after an embedded null count too.
   EXPECT_NE(InstanceName("with\0nul"sv), InstanceName("with"));

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace instance_test {
 
@@ -99,6 +100,17 @@ private:
   int m_notes = -1;
   int m_release = -1;
 };
+
+// "norvale-" and 16 lowercase hex digits, then `suffix`: a plain file name, whatever the path.
+inline bool IsPlainInstanceName(std::string_view name, std::string_view suffix = "") {
+  constexpr std::string_view prefix = "norvale-";
+  if (name.size() != prefix.size() + 16 + suffix.size() || !name.starts_with(prefix) ||
+      !name.ends_with(suffix))
+    return false;
+  for (char c : name.substr(prefix.size(), 16))
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  return true;
+}
 
 // In the child: blocks until the parent releases it.
 inline void WaitForRelease(int release) {

@@ -23,8 +23,8 @@ protected:
     std::string why;
     UniqueFd fd = ListenOn(m_path, &why);
     EXPECT_TRUE(fd.Valid()) << why;
-    return std::make_unique<RaiseListener>(std::move(fd), allowed, [this] { ++m_raised; },
-                                           readTimeoutMs);
+    return std::make_unique<RaiseListener>(
+        std::move(fd), allowed, [this] { ++m_raised; }, readTimeoutMs);
   }
 
   // A raw client: connects, sends `request`, returns what came back before the peer closed.
@@ -37,7 +37,8 @@ protected:
     ::shutdown(fd.Get(), SHUT_WR);
     std::string answer;
     char buffer[64];
-    for (ssize_t got; (got = ::recv(fd.Get(), buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, got);
+    for (ssize_t got; (got = ::recv(fd.Get(), buffer, sizeof buffer, 0)) > 0;)
+      answer.append(buffer, got);
     return answer;
   }
 
@@ -53,9 +54,14 @@ TEST_F(RaiseListenerTest, AnswersOnlyTheRaiseRequest) {
     std::string_view request;
     std::string_view answer;
   };
-  const Case cases[] = {{"raise\n", "ok\n"}, {"raise", ""},        {"raise\nraise\n", "ok\n"},
-                        {"hello\n", ""},     {"RAISE\n", ""},      {"", ""},
-                        {"raise please\n", ""}, {std::string_view("raise\0\n", 7), ""}};
+  const Case cases[] = {{"raise\n", "ok\n"},
+                        {"raise", ""},
+                        {"raise\nraise\n", "ok\n"},
+                        {"hello\n", ""},
+                        {"RAISE\n", ""},
+                        {"", ""},
+                        {"raise please\n", ""},
+                        {std::string_view("raise\0\n", 7), ""}};
   int expectedRaises = 0;
   for (const Case& c : cases) {
     EXPECT_EQ(Exchange(c.request), c.answer) << c.request;
@@ -83,7 +89,8 @@ TEST_F(RaiseListenerTest, StopsAtOnceWhileAClientIsHalfWayThrough) {
   auto listener = Listen(::geteuid(), 60000);
   UniqueFd client(::socket(AF_UNIX, SOCK_STREAM, 0));
   const auto address = SocketAddress(m_path);
-  ASSERT_EQ(::connect(client.Get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address), 0);
+  ASSERT_EQ(::connect(client.Get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address),
+            0);
   ASSERT_EQ(::send(client.Get(), "rai", 3, MSG_NOSIGNAL), 3);
   // Give the listener the moment it needs to take the connection and start reading.
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -94,9 +101,7 @@ TEST_F(RaiseListenerTest, StopsAtOnceWhileAClientIsHalfWayThrough) {
 }
 
 TEST_F(RaiseListenerTest, ReplacesAStaleSocketFileButNotAMissingFolder) {
-  {
-    auto first = Listen(::geteuid());
-  }
+  { auto first = Listen(::geteuid()); }
   // A socket file without a listener, as a killed instance leaves it.
   UniqueFd stale = ListenOn(m_path, nullptr);
   stale.Reset();

@@ -123,7 +123,10 @@ TEST_F(RuntimeFolderTest, GivesUpWhenTheFallbackIsNotSafe) {
   const std::string own = Temp() + "/norvale-" + std::to_string(::geteuid());
   const std::string good = MakeFolder("good", 0700);
   const std::function<void()> plants[] = {
-      [&] { ASSERT_EQ(::mkdir(own.c_str(), 0700), 0); ::chmod(own.c_str(), 0777); },
+      [&] {
+        ASSERT_EQ(::mkdir(own.c_str(), 0700), 0);
+        ::chmod(own.c_str(), 0777);
+      },
       [&] { fs::create_symlink(good, own); },
       [&] { ::close(::open(own.c_str(), O_CREAT | O_WRONLY, 0600)); },
   };

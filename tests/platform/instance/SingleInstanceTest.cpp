@@ -13,7 +13,6 @@
 
 #include <atomic>
 #include <filesystem>
-#include <regex>
 #include <set>
 #include <vector>
 
@@ -44,7 +43,8 @@ protected:
     m_options.exePath = "/opt/norvale/bin/norvale";
     m_options.runtimeDirOverride = m_folder;
     m_options.sleep = [this](int ms) {
-      const bool idle = ::sched_getscheduler(0) == SCHED_IDLE || ::getpriority(PRIO_PROCESS, 0) == 19;
+      const bool idle =
+          ::sched_getscheduler(0) == SCHED_IDLE || ::getpriority(PRIO_PROCESS, 0) == 19;
       m_sleeps.push_back({ms, idle});
       if (m_onSleep) m_onSleep();
     };
@@ -53,7 +53,8 @@ protected:
   std::string Base() const { return m_folder + "/" + InstanceName(m_options.exePath); }
   std::set<std::string> FolderEntries() const {
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(m_folder)) names.insert(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(m_folder))
+      names.insert(entry.path().filename());
     return names;
   }
 
@@ -137,7 +138,8 @@ TEST_F(SingleInstanceTest, LockAndSocketAreOwnerOnlyInThePrivateFolder) {
     ::umask(saved);
     ASSERT_EQ(outcome.status, Status::Primary) << outcome.detail;
     ASSERT_TRUE(outcome.guard->Listening()) << outcome.detail;
-    struct stat lock {}, socket {}, folder {};
+    struct stat lock {
+    }, socket{}, folder{};
     ASSERT_EQ(::lstat(outcome.guard->LockPath().c_str(), &lock), 0);
     ASSERT_EQ(::lstat(outcome.guard->SocketPath().c_str(), &socket), 0);
     ASSERT_EQ(::lstat(m_folder.c_str(), &folder), 0);
@@ -152,14 +154,17 @@ TEST_F(SingleInstanceTest, LockAndSocketAreOwnerOnlyInThePrivateFolder) {
 }
 
 TEST_F(SingleInstanceTest, OddExecutablePathStaysInsideTheFolder) {
-  m_options.exePath = std::string("../../../etc/passwd\\..\\x\n\x01\xff y/") + std::string(300, 'z');
+  m_options.exePath =
+      std::string("../../../etc/passwd\\..\\x\n\x01\xff y/") + std::string(300, 'z');
   const Outcome outcome = CheckSingleInstance(m_options, [] {});
   ASSERT_EQ(outcome.status, Status::Primary) << outcome.detail;
   EXPECT_TRUE(outcome.guard->Listening()) << outcome.detail;
-  const std::regex plain("norvale-[0-9a-f]{16}\\.(lock|sock)");
   const std::set<std::string> entries = FolderEntries();
   EXPECT_EQ(entries.size(), 2u);
-  for (const std::string& name : entries) EXPECT_TRUE(std::regex_match(name, plain)) << name;
+  for (const std::string& name : entries)
+    EXPECT_TRUE(instance_test::IsPlainInstanceName(name, ".lock") ||
+                instance_test::IsPlainInstanceName(name, ".sock"))
+        << name;
   // Nothing appeared beside the folder either.
   std::set<std::string> beside;
   for (const auto& entry : fs::directory_iterator(m_parent.Path()))

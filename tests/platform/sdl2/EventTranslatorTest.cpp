@@ -161,17 +161,19 @@ TEST(EventTranslator, KeysBecomeVirtualKeysWithModifiers) {
                            {SDLK_LALT, SDL_SCANCODE_LALT, 0},
                            {SDLK_COMMA, SDL_SCANCODE_COMMA, 0},
                            {0x00e9, SDL_SCANCODE_SLASH, 0}};
-  for (const Case& c : unmapped) EXPECT_FALSE(t.Translate(Key(SDL_KEYDOWN, c.sym, c.scancode))) << c.sym;
+  for (const Case& c : unmapped)
+    EXPECT_FALSE(t.Translate(Key(SDL_KEYDOWN, c.sym, c.scancode))) << c.sym;
 
   struct Modifiers {
     Uint16 mod;
     bool shift;
     bool ctrl;
   };
-  for (const Modifiers& m : {Modifiers{KMOD_LSHIFT, true, false}, Modifiers{KMOD_RSHIFT, true, false},
-                             Modifiers{KMOD_LCTRL, false, true}, Modifiers{KMOD_RCTRL, false, true},
-                             Modifiers{KMOD_LSHIFT | KMOD_RCTRL, true, true},
-                             Modifiers{KMOD_LALT | KMOD_NUM | KMOD_CAPS, false, false}}) {
+  for (const Modifiers& m :
+       {Modifiers{KMOD_LSHIFT, true, false}, Modifiers{KMOD_RSHIFT, true, false},
+        Modifiers{KMOD_LCTRL, false, true}, Modifiers{KMOD_RCTRL, false, true},
+        Modifiers{KMOD_LSHIFT | KMOD_RCTRL, true, true},
+        Modifiers{KMOD_LALT | KMOD_NUM | KMOD_CAPS, false, false}}) {
     const auto got = t.Translate(Key(SDL_KEYDOWN, SDLK_v, SDL_SCANCODE_V, m.mod));
     ASSERT_TRUE(got);
     EXPECT_EQ(got->shift, m.shift) << m.mod;
@@ -184,7 +186,9 @@ TEST(EventTranslator, TextArrivesWholeInUtf16) {
   const struct {
     const char* utf8;
     std::u16string_view utf16;
-  } cases[] = {{"s", u"s"}, {"\xc3\xa8", u"\u00e8"}, {"\xe6\x97\xa5\xe6\x9c\xac", u"\u65e5\u672c"},
+  } cases[] = {{"s", u"s"},
+               {"\xc3\xa8", u"\u00e8"},
+               {"\xe6\x97\xa5\xe6\x9c\xac", u"\u65e5\u672c"},
                {"\xf0\x9f\x98\x80", u"\U0001F600"}};
   for (const auto& c : cases) {
     const auto got = t.Translate(Text(c.utf8));

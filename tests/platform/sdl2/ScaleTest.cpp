@@ -16,28 +16,19 @@ TEST(ChooseScale, LargestWholeFactorWithinThreeQuartersOfTheDisplay) {
     int scale;
   };
   const Case cases[] = {
-      {1920, 1080, nullptr, 2},  // 640 <= 810 but 960 > 810
-      {1920, 1053, nullptr, 2},  // a 1080p display less a panel
-      {1280, 1024, nullptr, 2},
-      {1024, 768, nullptr, 1},   // 640 > 576
-      {2560, 1440, nullptr, 3},  // 960 <= 1080
-      {3840, 2160, nullptr, 5},
-      {1280, 2160, nullptr, 4},  // the width limits: 240 * 4 = 960 <= 960
-      {1279, 2160, nullptr, 3},
-      {1920, 1706, nullptr, 3},  // 3 * 320 = 960 <= 1279.5
-      {1920, 1707, nullptr, 4},  // 4 * 320 = 1280 <= 1280.25
-      {320, 240, nullptr, 1},    // smaller than the device: still shown whole
-      {0, 0, nullptr, 1},        // the display could not be measured
-      {-5, -5, nullptr, 1},
-      {1920, 1080, "1", 1},
-      {1920, 1080, "4", 4},
-      {1024, 768, "3", 3},
-      {1920, 1080, "0", 2},  // out of range: ignored
-      {1920, 1080, "5", 2},
-      {1920, 1080, "", 2},
-      {1920, 1080, "2x", 2},
-      {1920, 1080, " 3", 2},
-      {1920, 1080, "-1", 2},
+      {1920, 1080, nullptr, 2},                            // 640 <= 810 but 960 > 810
+      {1920, 1053, nullptr, 2},                            // a 1080p display less a panel
+      {1280, 1024, nullptr, 2}, {1024, 768, nullptr, 1},   // 640 > 576
+      {2560, 1440, nullptr, 3},                            // 960 <= 1080
+      {3840, 2160, nullptr, 5}, {1280, 2160, nullptr, 4},  // the width limits: 240 * 4 = 960 <= 960
+      {1279, 2160, nullptr, 3}, {1920, 1706, nullptr, 3},  // 3 * 320 = 960 <= 1279.5
+      {1920, 1707, nullptr, 4},                            // 4 * 320 = 1280 <= 1280.25
+      {320, 240, nullptr, 1},  // smaller than the device: still shown whole
+      {0, 0, nullptr, 1},      // the display could not be measured
+      {-5, -5, nullptr, 1},     {1920, 1080, "1", 1},     {1920, 1080, "4", 4},
+      {1024, 768, "3", 3},      {1920, 1080, "0", 2},  // out of range: ignored
+      {1920, 1080, "5", 2},     {1920, 1080, "", 2},      {1920, 1080, "2x", 2},
+      {1920, 1080, " 3", 2},    {1920, 1080, "-1", 2},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ChooseScale(c.width, c.height, c.forced), c.scale)
@@ -71,7 +62,8 @@ protected:
 
   ScaleRectTest() : m_screen(static_cast<std::size_t>(kScreenWidth) * kScreenHeight) {
     for (int y = 0; y < kScreenHeight; ++y)
-      for (int x = 0; x < kScreenWidth; ++x) m_screen[y * kScreenWidth + x] = (y << 8) | x | 0x00100000;
+      for (int x = 0; x < kScreenWidth; ++x)
+        m_screen[y * kScreenWidth + x] = (y << 8) | x | 0x00100000;
   }
   std::uint32_t Screen(int x, int y) const { return m_screen[y * kScreenWidth + x]; }
 
@@ -113,7 +105,8 @@ TEST_F(ScaleRectTest, EachPixelBecomesAKByKBlockAndNothingElseIsWritten) {
 
 TEST_F(ScaleRectTest, EmptyRectanglesWriteNothing) {
   std::vector<std::uint32_t> target(64, kSentinel);
-  for (const ScreenRect& r : {ScreenRect{5, 5, 5, 9}, ScreenRect{5, 5, 9, 5}, ScreenRect{9, 9, 5, 5}})
+  for (const ScreenRect& r :
+       {ScreenRect{5, 5, 5, 9}, ScreenRect{5, 5, 9, 5}, ScreenRect{9, 9, 5, 5}})
     ScaleRect(m_screen, r, 2, target.data(), 32, 0);
   for (std::uint32_t pixel : target) EXPECT_EQ(pixel, kSentinel);
 }

@@ -115,11 +115,13 @@ TEST_F(Sdl2BackendTest, PresentTouchesOnlyTheChangedRectangles) {
   std::vector<std::uint32_t> shown = m_screen;
   for (auto& pixel : m_screen) pixel ^= 0x00FFFFFF;
   // Two changed rectangles, one sticking out of the screen, and empty or inverted ones.
-  const ScreenRect changed[] = {{10, 20, 30, 25}, {230, 300, 400, 400}, {50, 50, 50, 60}, {90, 90, 80, 80}};
+  const ScreenRect changed[] = {
+      {10, 20, 30, 25}, {230, 300, 400, 400}, {50, 50, 50, 60}, {90, 90, 80, 80}};
   m_backend->Present(m_screen, changed);
   for (const ScreenRect& r : {changed[0], ScreenRect{230, 300, 240, 320}})
     for (int y = r.top; y < r.bottom; ++y)
-      for (int x = r.left; x < r.right; ++x) shown[y * kScreenWidth + x] = m_screen[y * kScreenWidth + x];
+      for (int x = r.left; x < r.right; ++x)
+        shown[y * kScreenWidth + x] = m_screen[y * kScreenWidth + x];
   EXPECT_TRUE(WindowShows(shown));
 }
 
@@ -205,15 +207,9 @@ TEST_F(Sdl2BackendTest, WakeFromAnotherThreadEndsTheWait) {
   EXPECT_FALSE(m_backend->PollInput());
 }
 
-TEST_F(Sdl2BackendTest, WakeBeforeTheWaitCountsOnceEvenIfPollInputSwallowedIt) {
-  Watchdog watchdog(5s);
-  m_backend->Wake();
-  m_backend->Wake();               // two wakes before anyone waits are one
-  EXPECT_FALSE(m_backend->PollInput());  // takes the wake's SDL event
-  m_backend->WaitInput();          // still returns at once
-  EXPECT_FALSE(m_backend->PollInput());
-
-  // Nothing is left over: the next wait lasts until real input comes.
+// Waits until input comes that a thread pushes 100 ms from now, and says whether the wait
+// lasted that long: a wait that ended on a leftover wake finds no input afterwards.
+::testing::AssertionResult WaitLastsUntilInput(Backend& backend) {
   std::thread typist([] {
     std::this_thread::sleep_for(100ms);
     SDL_Event text{};
@@ -221,12 +217,30 @@ TEST_F(Sdl2BackendTest, WakeBeforeTheWaitCountsOnceEvenIfPollInputSwallowedIt) {
     SDL_strlcpy(text.text.text, "o", sizeof text.text.text);
     SDL_PushEvent(&text);
   });
-  m_backend->WaitInput();
-  const auto got = m_backend->PollInput();
+  backend.WaitInput();
+  const auto got = backend.PollInput();
   typist.join();
-  ASSERT_TRUE(got) << "WaitInput returned before any input came";
-  EXPECT_EQ(got->kind, Kind::Text);
-  EXPECT_EQ(got->text, u"o");
+  if (!got) return ::testing::AssertionFailure() << "WaitInput returned before any input came";
+  if (got->kind != Kind::Text || got->text != u"o")
+    return ::testing::AssertionFailure() << "unexpected input";
+  return ::testing::AssertionSuccess();
+}
+
+TEST_F(Sdl2BackendTest, WakeBeforeTheWaitCountsOnceEvenIfPollInputSwallowedIt) {
+  Watchdog watchdog(5s);
+  m_backend->Wake();
+  m_backend->Wake();                     // two wakes before anyone waits are one
+  EXPECT_FALSE(m_backend->PollInput());  // takes the wake's SDL event
+  m_backend->WaitInput();                // still returns at once
+  EXPECT_FALSE(m_backend->PollInput());
+  EXPECT_TRUE(WaitLastsUntilInput(*m_backend));
+}
+
+TEST_F(Sdl2BackendTest, WakeAlreadyTakenLeavesNoStaleWakeBehind) {
+  Watchdog watchdog(5s);
+  m_backend->Wake();
+  m_backend->WaitInput();  // returns on the wake, whose SDL event is still queued
+  EXPECT_TRUE(WaitLastsUntilInput(*m_backend));
 }
 
 TEST_F(Sdl2BackendTest, ClipboardCarriesUtf16) {
@@ -238,7 +252,9 @@ TEST_F(Sdl2BackendTest, ClipboardCarriesUtf16) {
   m_backend->SetClipboardText(u"a\xd800z");
   EXPECT_EQ(m_backend->GetClipboardText(), u"a\ufffdz");
   // Text another program put there, not valid UTF-8.
-  SDL_SetClipboardText("x\xff" "y");
+  SDL_SetClipboardText(
+      "x\xff"
+      "y");
   EXPECT_EQ(m_backend->GetClipboardText(), u"x\ufffdy");
 }
 
@@ -257,8 +273,14 @@ TEST(Sdl2BackendCreate, NoDisplayGivesNullAndOneLineReason) {
   const char* saved = std::getenv("DISPLAY");
   const std::string display = saved ? saved : "";
   ::unsetenv("DISPLAY");
-  for (const char* driver : {"x11", "no-such-driver"}) {
-    ::setenv("SDL_VIDEODRIVER", driver, 1);
+  ::unsetenv("WAYLAND_DISPLAY");
+  // Unset: SDL's own choice, which would fall back to its offscreen driver.
+  for (const char* driver : {"", "x11", "no-such-driver"}) {
+    if (*driver != '\0') {
+      ::setenv("SDL_VIDEODRIVER", driver, 1);
+    } else {
+      ::unsetenv("SDL_VIDEODRIVER");
+    }
     std::string error;
     EXPECT_EQ(CreateSdl2Backend(u"Norvale", &error), nullptr) << driver;
     EXPECT_FALSE(error.empty()) << driver;

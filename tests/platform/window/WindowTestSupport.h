@@ -77,10 +77,9 @@ protected:
   }
   HWND Child(HWND parent, RECT r, int id = 0, DWORD style = WS_CHILD | WS_VISIBLE,
              DWORD exStyle = 0) {
-    return CreateWindowEx(exStyle, kRecorder, u"child", style, r.left, r.top, r.right - r.left,
-                          r.bottom - r.top, parent,
-                          reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id)), nullptr,
-                          nullptr);
+    return CreateWindowEx(
+        exStyle, kRecorder, u"child", style, r.left, r.top, r.right - r.left, r.bottom - r.top,
+        parent, reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id)), nullptr, nullptr);
   }
 
   // Dispatches until the queue, the paints and the presenting are done.
@@ -97,7 +96,8 @@ protected:
     std::vector<UINT> out;
     for (const Call& c : Rec().calls) {
       if (c.hwnd != hwnd) continue;
-      if (only.empty() || std::find(only.begin(), only.end(), c.msg) != only.end()) out.push_back(c.msg);
+      if (only.empty() || std::find(only.begin(), only.end(), c.msg) != only.end())
+        out.push_back(c.msg);
     }
     return out;
   }

@@ -1,0 +1,266 @@
+#!/usr/bin/env bash
+# Builds what the benchmarks need and prints one table, each Norvale figure next to its peer
+# measured in the same run: start-up and peak memory under Xvfb, the Morse lamp's real timing,
+# the phonetic list on 30,000 characters, and CPU used while idle.
+#
+#   bench/run.sh [build-dir]        (default: build-bench, configured as Release if new)
+#
+# Environment: NORVALE_BENCH_RUNS (start-ups per program, default 10), NORVALE_BENCH_LAMP_REPEAT
+# (playbacks of each character, default 8), NORVALE_BENCH_IDLE_MS (default 10000). Raw outputs
+# are kept in <build-dir>/bench-results/, with the table as table.txt.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build-bench}
+runs=${NORVALE_BENCH_RUNS:-10}
+lamp_repeat=${NORVALE_BENCH_LAMP_REPEAT:-8}
+idle_ms=${NORVALE_BENCH_IDLE_MS:-10000}
+cores=$(nproc)
+
+say() { echo "bench: $*" >&2; }
+
+# --- Build ---------------------------------------------------------------------------------
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNORVALE_TESTS=OFF \
+    -DNORVALE_BENCH=ON >/dev/null
+else
+  cmake -S "$root" -B "$build" -DNORVALE_BENCH=ON >/dev/null
+fi
+known=$(cmake --build "$build" --target help 2>/dev/null | sed -E 's/^(\.\.\. )?//; s/[: ].*//')
+wanted=(norvale minimal_sdl norvale_firstframe norvale_bench_lamp norvale_bench_phonetic)
+targets=()
+for t in "${wanted[@]}"; do
+  if grep -qx "$t" <<<"$known"; then targets+=("$t"); else say "target $t is not part of this build"; fi
+done
+cmake --build "$build" --target "${targets[@]}" >&2
+
+out=$build/bench-results
+mkdir -p "$out"
+norvale=$build/app/norvale
+minimal=$build/bench/peers/minimal_sdl
+firstframe=$build/bench/norvale_firstframe
+lamp=$build/bench/norvale_bench_lamp
+phonetic=$build/bench/norvale_bench_phonetic
+have() { [ -x "$1" ]; }
+
+# --- Helpers -------------------------------------------------------------------------------
+# The median of the numbers on standard input (mean of the middle two for an even count).
+median() {
+  sort -g | awk '{ v[NR] = $1 } END {
+    if (NR == 0) { print "nan"; exit }
+    if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+# The value of key=value in a line of firstframe's or the lamp benchmark's output.
+field() { tr ' ' '\n' | sed -n "s/^$1=//p" | head -n 1; }
+calc() { awk "BEGIN { printf \"%.${2:-2}f\", $1 }"; }
+yes_no() { awk "BEGIN { print (($1) ? \"yes\" : \"NO\") }"; }
+
+rows=()
+# Cells are kept apart by tabs: the figures' names hold "|".
+row() { rows+=("$1"$'\t'"$2"$'\t'"$3"$'\t'"$4"$'\t'"$5"$'\t'"$6"); }
+missing_row() { row "$1" "-" "-" "-" "$2" "not measured ($3)"; }
+
+# --- An X server of our own ----------------------------------------------------------------
+xvfb_pid=""
+busy_pids=()
+cleanup() {
+  for p in "${busy_pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+start_xvfb() {
+  local n
+  for n in $(seq 90 190); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
+  done
+  # -br: a black root, so a window that has not drawn yet reads as black; -noreset: the server
+  # keeps its state when the last client leaves between two runs.
+  Xvfb ":$n" -screen 0 1280x1024x24 -noreset -nolisten tcp -br >"$out/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  export DISPLAY=":$n"
+  for _ in $(seq 100); do
+    xdpyinfo >/dev/null 2>&1 && return 0
+    sleep 0.05
+  done
+  say "Xvfb did not start (see $out/xvfb.log)"
+  return 1
+}
+
+x_ok=0
+if have "$firstframe" && command -v Xvfb >/dev/null && start_xvfb; then x_ok=1; fi
+
+# --- 1. Start-up and peak memory -----------------------------------------------------------
+# Each program is started, timed to its first non-black window content, left 300 ms, then ended;
+# its peak resident memory comes from wait4. The three are interleaved so that any drift of the
+# machine falls on all of them alike; one unrecorded start each warms the caches first.
+peers=()
+have "$norvale" && peers+=(norvale)
+have "$minimal" && peers+=(minimal)
+command -v xmessage >/dev/null && peers+=(xmessage)
+command_of() {
+  case $1 in
+    norvale) echo "env NORVALE_SCALE=2 $norvale" ;;
+    minimal) echo "$minimal --wait" ;;
+    xmessage) echo "xmessage Norvale" ;;
+  esac
+}
+: >"$out/startup.txt"
+if [ "$x_ok" = 1 ]; then
+  say "start-up: $runs runs of ${peers[*]}"
+  for p in "${peers[@]}"; do
+    # shellcheck disable=SC2046  # the command is split into its words on purpose
+    "$firstframe" -- $(command_of "$p") >/dev/null 2>>"$out/startup.err" || true
+  done
+  for i in $(seq "$runs"); do
+    for p in "${peers[@]}"; do
+      # shellcheck disable=SC2046
+      if line=$("$firstframe" -- $(command_of "$p") 2>>"$out/startup.err"); then
+        echo "$p $i $line" >>"$out/startup.txt"
+      else
+        say "start-up run $i of $p failed"
+      fi
+    done
+  done
+fi
+startup_of() { awk -v p="$1" '$1 == p' "$out/startup.txt" | field first_frame_ms | median; }
+startup_list() { awk -v p="$1" '$1 == p' "$out/startup.txt" | field "$2"; }
+startup_median() { startup_list "$1" "$2" | median; }
+
+# --- 2. The Morse lamp on the real clock ---------------------------------------------------
+lamp_ok=0
+if have "$lamp"; then
+  say "lamp: $lamp_repeat playbacks of '0' and 's', idle"
+  "$lamp" --repeat "$lamp_repeat" --label idle >"$out/lamp-idle.txt" 2>"$out/lamp-idle.err" &&
+    lamp_ok=1 || say "the lamp benchmark failed (see $out/lamp-idle.err)"
+  # Every core busy with a spinning process, the program's included: the hardest honest case.
+  say "lamp: the same with $cores busy processes"
+  "$lamp" --repeat "$lamp_repeat" --label loaded --load "$cores" >"$out/lamp-loaded.txt" \
+    2>"$out/lamp-loaded.err" || { lamp_ok=0; say "the loaded lamp benchmark failed"; }
+fi
+lamp_value() { sed -n "s/^lamp\.$1\.$2=//p" "$out/lamp-$1.txt"; }
+
+# --- 3. The phonetic list ------------------------------------------------------------------
+phonetic_ok=0
+if have "$phonetic"; then
+  say "phonetic list: Google Benchmark, 5 repetitions"
+  "$phonetic" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+    --benchmark_out="$out/phonetic.csv" --benchmark_out_format=csv >"$out/phonetic.txt" 2>&1 &&
+    phonetic_ok=1 || say "the phonetic benchmark failed (see $out/phonetic.txt)"
+fi
+# The median of a benchmark's repetitions, in ms.
+bench_ms() {
+  awk -F, -v n="$1_median" '{ gsub(/"/, "") } $1 == n {
+    f = ($5 == "ns") ? 1e-6 : ($5 == "us") ? 1e-3 : ($5 == "s") ? 1e3 : 1
+    printf "%.4f", $3 * f }' "$out/phonetic.csv"
+}
+
+# --- 4. CPU while idle ---------------------------------------------------------------------
+: >"$out/idle.txt"
+if [ "$x_ok" = 1 ]; then
+  say "idle: $((idle_ms / 1000)) s each, norvale and minimal_sdl"
+  for p in norvale minimal; do
+    [[ " ${peers[*]} " == *" $p "* ]] || continue
+    # shellcheck disable=SC2046
+    line=$("$firstframe" --settle-ms 1000 --idle-ms "$idle_ms" -- $(command_of "$p") \
+      2>>"$out/idle.err") && echo "$p $line" >>"$out/idle.txt" || say "idle run of $p failed"
+  done
+fi
+idle_of() { awk -v p="$1" '$1 == p' "$out/idle.txt" | field "$2"; }
+
+# --- The table -----------------------------------------------------------------------------
+if [ -s "$out/startup.txt" ] && [[ " ${peers[*]} " == *" norvale "* ]]; then
+  n=$(startup_median norvale first_frame_ms)
+  m=$(startup_median minimal first_frame_ms)
+  x=$(startup_median xmessage first_frame_ms)
+  row "start-up to first frame, median of $runs (ms)" "$(calc "$n" 1)" "minimal_sdl $(calc "$m" 1)" \
+    "$(calc "$n / $m")x" "<= 1.2x" "$(yes_no "$n <= 1.2 * $m")"
+  row "start-up to first frame, median of $runs (ms)" "$(calc "$n" 1)" "xmessage $(calc "$x" 1)" \
+    "$(calc "$n / $x")x" "<= 0.6x" "$(yes_no "$n <= 0.6 * $x")"
+  nm=$(startup_median norvale maxrss_kb)
+  mm=$(startup_median minimal maxrss_kb)
+  xm=$(startup_median xmessage maxrss_kb)
+  row "peak memory, max RSS (MB)" "$(calc "$nm / 1024" 1)" "minimal_sdl $(calc "$mm / 1024" 1)" \
+    "$(calc "$nm / $mm")x" "<= 1.25x" "$(yes_no "$nm <= 1.25 * $mm")"
+  row "peak memory, max RSS (MB)" "$(calc "$nm / 1024" 1)" "xmessage $(calc "$xm / 1024" 1)" \
+    "$(calc "$nm / $xm")x" "-" "-"
+else
+  reason="no program or no Xvfb"
+  have "$norvale" || reason="build/app/norvale not built"
+  missing_row "start-up to first frame (ms)" "<= 1.2x minimal_sdl, <= 0.6x xmessage" "$reason"
+  missing_row "peak memory, max RSS (MB)" "<= 1.25x minimal_sdl" "$reason"
+fi
+
+if [ -s "$out/lamp-idle.txt" ]; then
+  for c in idle loaded; do
+    [ -s "$out/lamp-$c.txt" ] || continue
+    k=$(lamp_value "$c" intervals)
+    label=$c
+    [ "$c" = loaded ] && label="$cores cores busy"
+    row "lamp interval error, median |err|, $label (ms)" "$(lamp_value "$c" median_abs_ms)" \
+      "nominal 100/300/600" "-" "-" "-"
+    if [ "$c" = idle ]; then
+      p99=$(lamp_value "$c" p99_abs_ms)
+      row "lamp interval error, p99 |err|, idle, $k intervals (ms)" "$p99" "nominal" "-" \
+        "<= 1 ms" "$(yes_no "$p99 <= 1.0 && $(lamp_value "$c" mismatched) == 0")"
+      row "lamp worst late, idle (ms)" "$(lamp_value "$c" worst_late_ms)" "nominal" "-" "-" "-"
+    else
+      late=$(lamp_value "$c" worst_late_ms)
+      row "lamp interval error, p99 |err|, $label (ms)" "$(lamp_value "$c" p99_abs_ms)" "nominal" \
+        "-" "-" "-"
+      row "lamp worst late, $label, $k intervals (ms)" "$late" "nominal" "-" "<= 16.7 ms" \
+        "$(yes_no "$late <= 16.7 && $(lamp_value "$c" mismatched) == 0")"
+    fi
+    s=$(lamp_value "$c" setimage_max_ms)
+    row "STM_SETIMAGE to frame presented, max, $label (ms)" "$s" \
+      "median $(lamp_value "$c" setimage_median_ms)" "-" "<= 2 ms" "$(yes_no "$s <= 2.0")"
+  done
+else
+  missing_row "lamp interval error (ms)" "p99 <= 1 ms idle" "lamp benchmark not run"
+fi
+
+if [ "$phonetic_ok" = 1 ]; then
+  fill=$(bench_ms BM_PhoneticFill/30000)
+  show=$(bench_ms BM_PhoneticFillAndShow/30000)
+  p10=$(bench_ms BM_ListPaint/10)
+  p30=$(bench_ms BM_ListPaint/30000)
+  s10=$(bench_ms BM_ListPaintScrolled/10)
+  s30=$(bench_ms BM_ListPaintScrolled/30000)
+  row "Phonetic: fill 30,000 rows (ms)" "$(calc "$fill" 2)" "-" "-" "< 50 ms" "$(yes_no "$fill < 50")"
+  row "Phonetic: fill 30,000 rows, paint, present (ms)" "$(calc "$show" 2)" "-" "-" "-" "-"
+  row "paint the list, 30,000 vs 10 rows (us)" "$(calc "$p30 * 1000" 1)" "10 rows $(calc "$p10 * 1000" 1)" \
+    "$(calc "$p30 / $p10")x" "no growth (<= 1.2x)" "$(yes_no "$p30 <= 1.2 * $p10")"
+  row "paint the list scrolled to the end (us)" "$(calc "$s30 * 1000" 1)" "10 rows $(calc "$s10 * 1000" 1)" \
+    "$(calc "$s30 / $s10")x" "no growth (<= 1.2x)" "$(yes_no "$s30 <= 1.2 * $s10")"
+else
+  missing_row "Phonetic: fill 30,000 rows (ms)" "< 50 ms" "benchmark not run"
+fi
+
+if [ -s "$out/idle.txt" ] && grep -q '^norvale ' "$out/idle.txt"; then
+  c=$(idle_of norvale idle_cpu_ms)
+  t=$(idle_of norvale idle_ticks)
+  w=$(idle_of norvale idle_switches)
+  pc=$(idle_of minimal idle_cpu_ms)
+  pw=$(idle_of minimal idle_switches)
+  row "CPU while idle $((idle_ms / 1000)) s (ms; wake-ups)" "$c; $w" "minimal_sdl ${pc:--}; ${pw:--}" "-" \
+    "nil (0 ticks)" "$(yes_no "$t == 0 && $c < 1")"
+else
+  missing_row "CPU while idle (ms)" "nil" "build/app/norvale not built or no Xvfb"
+fi
+
+{
+  echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') on $cores cores ($(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -n 1)), load average at the end $(cut -d' ' -f1-3 /proc/loadavg)."
+  echo
+  printf '%s\n' "figure"$'\t'"Norvale"$'\t'"peer(s)"$'\t'"ratio"$'\t'"target"$'\t'"met?" "${rows[@]}" |
+    awk -F'\t' '
+      { n = NR; for (i = 1; i <= NF; i++) { cell[n, i] = $i; if (length($i) > w[i]) w[i] = length($i) } }
+      END {
+        for (r = 1; r <= n; r++) {
+          line = ""
+          for (i = 1; i <= 5; i++) line = line sprintf(i == 1 ? "%-*s" : " | %-*s", w[i], cell[r, i])
+          line = line " | " cell[r, 6]
+          print line
+          if (r == 1) { line = ""; for (i = 1; i <= 6; i++) { d = sprintf("%*s", w[i], ""); gsub(/ /, "-", d); line = line (i == 1 ? d : "-|-" d) } print line }
+        }
+      }'
+} | tee "$out/table.txt"

@@ -1,0 +1,101 @@
+// The program's entry point: the single-instance check, the desktop window, the window system on
+// the real clock, then the application's own start and end.
+#include <unistd.h>
+
+#include <atomic>
+#include <climits>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "afx/AfxRun.h"
+#include "backend/sdl2/Sdl2Backend.h"
+#include "instance/SingleInstance.h"
+#include "window/Clock.h"
+#include "window/WindowSystem.h"
+
+namespace {
+
+std::string ExecutablePath(const char* argv0) {
+  char buffer[PATH_MAX];
+  const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n > 0) return std::string(buffer, static_cast<std::size_t>(n));
+  return argv0 ? argv0 : "norvale";
+}
+
+std::string BaseName(const std::string& path) {
+  std::string name = path.substr(path.find_last_of('/') + 1);
+  if (const auto dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name.resize(dot);
+  return name;
+}
+
+// Another start of the program asks this one to come to the front. The request arrives on the
+// instance check's own thread; the desktop window is raised on the UI thread, the next time the
+// window system reads input.
+std::atomic<bool> g_raiseRequested{false};
+std::atomic<platform::Backend*> g_backend{nullptr};
+
+class RaisingBackend final : public platform::Backend {
+public:
+  explicit RaisingBackend(std::unique_ptr<platform::Backend> inner) : m_inner(std::move(inner)) {}
+
+  void Present(std::span<const std::uint32_t> screen, std::span<const platform::ScreenRect> changed) override {
+    m_inner->Present(screen, changed);
+  }
+  std::optional<platform::InputEvent> PollInput() override {
+    if (g_raiseRequested.exchange(false)) m_inner->Raise();
+    return m_inner->PollInput();
+  }
+  void WaitInput() override {
+    if (!g_raiseRequested.load()) m_inner->WaitInput();
+  }
+  void Wake() override { m_inner->Wake(); }
+  std::u16string GetClipboardText() override { return m_inner->GetClipboardText(); }
+  void SetClipboardText(const std::u16string& text) override { m_inner->SetClipboardText(text); }
+  void SetTitle(const std::u16string& title) override { m_inner->SetTitle(title); }
+  void SetIcon(int width, int height, std::span<const std::uint32_t> argb) override {
+    m_inner->SetIcon(width, height, argb);
+  }
+  void Raise() override { m_inner->Raise(); }
+
+private:
+  std::unique_ptr<platform::Backend> m_inner;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  (void)argc;
+  const std::string exe = ExecutablePath(argv[0]);
+  const std::string name = BaseName(exe);
+
+  platform::instance::Options options;
+  options.exePath = exe;
+  auto instance = platform::instance::CheckSingleInstance(options, [] {
+    g_raiseRequested = true;
+    if (platform::Backend* backend = g_backend.load()) backend->Wake();
+  });
+  if (instance.decision() == platform::instance::Decision::AlreadyRunning) {
+    return platform::instance::kAlreadyRunningExitCode & 0xFF;
+  }
+
+  std::string error;
+  auto sdl = platform::sdl2::CreateSdl2Backend(std::u16string(name.begin(), name.end()), &error);
+  if (!sdl) {
+    // The back end says what failed, e.g. "cannot open a display: x11 not available".
+    std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
+    return 1;
+  }
+  RaisingBackend backend(std::move(sdl));
+  g_backend = &backend;
+
+  platform::RealClock clock;
+  platform::window::Start(backend, clock);
+  const int code = platform::afx::RunApplication(exe);
+  platform::window::Stop();
+
+  // The instance check's thread may still call into the back end until its guard is gone.
+  instance.guard.reset();
+  g_backend = nullptr;
+  return code;
+}

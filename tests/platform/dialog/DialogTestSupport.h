@@ -1,0 +1,230 @@
+// Helpers of the dialog tests: a running window system on the headless back end and a virtual
+// clock, a dialog procedure that records what it sees and lets a test answer, steps run each
+// time the program waits for input, and a writer of template bytes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TestDialogIds.h"
+#include "backend/headless/HeadlessBackend.h"
+#include "dialog/Dialog.h"
+#include "gdi/Gdi.h"
+#include "gdi/GdiInternal.h"
+#include "resource/Resource.h"
+#include "window/Clock.h"
+#include "window/Window.h"
+#include "window/WindowSystem.h"
+
+namespace dialogtest {
+
+struct Call {
+  HWND hwnd;
+  UINT msg;
+  WPARAM wParam;
+  LPARAM lParam;
+};
+
+// Answers a message (a value) or leaves it to the test procedure's defaults (nothing).
+using Handler = std::function<std::optional<INT_PTR>(HWND, UINT, WPARAM, LPARAM)>;
+
+struct Recording {
+  std::vector<Call> calls;
+  Handler handler;
+};
+
+inline Recording& Rec() {
+  static Recording recording;
+  return recording;
+}
+
+// The tests' dialog procedure: records, asks the test's handler, and otherwise takes the focus
+// default in WM_INITDIALOG and ends the dialog with the id of any button click.
+inline INT_PTR TestDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  Rec().calls.push_back({hwnd, msg, wParam, lParam});
+  if (Rec().handler) {
+    const Handler handler = Rec().handler;  // a copy: the handler may replace itself
+    if (auto answer = handler(hwnd, msg, wParam, lParam)) return *answer;
+  }
+  if (msg == WM_INITDIALOG) return TRUE;
+  if (msg == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
+    EndDialog(hwnd, LOWORD(wParam));
+    return TRUE;
+  }
+  return FALSE;
+}
+
+inline std::vector<Call> CallsOf(UINT msg) {
+  std::vector<Call> out;
+  for (const Call& c : Rec().calls) {
+    if (c.msg == msg) out.push_back(c);
+  }
+  return out;
+}
+
+inline HINSTANCE Res() {
+  return platform::resource::ProgramInstance();
+}
+
+inline int FocusId() {
+  return GetFocus() ? GetDlgCtrlID(GetFocus()) : 0;
+}
+
+inline std::u16string TextOf(HWND hwnd) {
+  WCHAR buffer[256] = {};
+  GetWindowText(hwnd, buffer, 256);
+  return buffer;
+}
+
+// The composed screen at a point, as last presented.
+inline std::uint32_t ScreenAt(POINT pt) {
+  return platform::window::Screen().at(pt.x, pt.y);
+}
+inline POINT OnScreen(HWND hwnd, POINT client) {
+  ClientToScreen(hwnd, &client);
+  return client;
+}
+
+// A plain top-level window class for owners and backdrops; it paints itself black.
+inline LRESULT PlainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_ERASEBKGND) {
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    FillRect(reinterpret_cast<HDC>(wParam), &client,
+             static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    return TRUE;
+  }
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+inline constexpr const char16_t* kPlain = u"Plain";
+
+class DialogTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Rec() = Recording{};
+    platform::window::Start(backend, clock);
+    WNDCLASS wc{};
+    wc.lpfnWndProc = &PlainProc;
+    wc.lpszClassName = kPlain;
+    ASSERT_NE(RegisterClass(&wc), 0);
+    // Each wait of the program runs the next step; with none left the script decides.
+    backend.SetIdleHandler([this] {
+      if (m_steps.empty()) return false;
+      auto step = std::move(m_steps.front());
+      m_steps.pop_front();
+      step();
+      return true;
+    });
+  }
+  void TearDown() override {
+    platform::window::Stop();
+    Rec() = Recording{};
+  }
+
+  // A step to run the next time the program waits for input.
+  void Then(std::function<void()> step) { m_steps.push_back(std::move(step)); }
+  std::size_t StepsLeft() const { return m_steps.size(); }
+  void ClearSteps() { m_steps.clear(); }
+
+  void Key(unsigned vk, bool shift = false) {
+    platform::InputEvent down;
+    down.kind = platform::InputEvent::Kind::KeyDown;
+    down.key = vk;
+    down.shift = shift;
+    platform::InputEvent up = down;
+    up.kind = platform::InputEvent::Kind::KeyUp;
+    backend.Schedule(clock.NowMs(), down);
+    backend.Schedule(clock.NowMs(), up);
+  }
+  void Click(POINT screen) {
+    platform::InputEvent ev;
+    ev.x = screen.x;
+    ev.y = screen.y;
+    ev.kind = platform::InputEvent::Kind::MouseDown;
+    backend.Schedule(clock.NowMs(), ev);
+    ev.kind = platform::InputEvent::Kind::MouseUp;
+    backend.Schedule(clock.NowMs(), ev);
+  }
+  void ClickOn(HWND hwnd) {
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    Click({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  }
+  void CloseRequest() {
+    platform::InputEvent ev;
+    ev.kind = platform::InputEvent::Kind::CloseRequest;
+    backend.Schedule(clock.NowMs(), ev);
+  }
+
+  HWND PlainWindow(RECT r, HWND owner = nullptr) {
+    return CreateWindowEx(0, kPlain, u"plain", WS_POPUP | WS_VISIBLE, r.left, r.top,
+                          r.right - r.left, r.bottom - r.top, owner, nullptr, nullptr, nullptr);
+  }
+
+  INT_PTR RunDialog(WORD id, HWND owner = nullptr, LPARAM param = 0) {
+    return DialogBoxParam(Res(), MAKEINTRESOURCE(id), owner, &TestDlgProc, param);
+  }
+
+  platform::VirtualClock clock;
+  platform::headless::HeadlessBackend backend{clock};
+
+private:
+  std::deque<std::function<void()>> m_steps;
+};
+
+// Little-endian template bytes written field by field, remembering where each field starts.
+class Bytes {
+public:
+  Bytes& Word(WORD w) {
+    m_data.push_back(static_cast<std::uint8_t>(w & 0xFF));
+    m_data.push_back(static_cast<std::uint8_t>(w >> 8));
+    return *this;
+  }
+  Bytes& Dword(DWORD d) {
+    return Word(static_cast<WORD>(d & 0xFFFF)).Word(static_cast<WORD>(d >> 16));
+  }
+  Bytes& String(std::u16string_view s) {
+    for (char16_t c : s) Word(c);
+    return Word(0);
+  }
+  Bytes& Ordinal(WORD value) { return Word(0xFFFF).Word(value); }
+  Bytes& Align() {
+    while (m_data.size() % 4) m_data.push_back(0);
+    return *this;
+  }
+  Bytes& Mark(std::size_t* at) {
+    *at = m_data.size();
+    return *this;
+  }
+  // A header: style, no extended style, the item count, position and size, no menu, the
+  // default class, the caption, and with DS_SETFONT the font.
+  Bytes& Header(DWORD style, WORD count, RECT dlu, std::u16string_view caption) {
+    Dword(style).Dword(0).Word(count);
+    Word(static_cast<WORD>(dlu.left)).Word(static_cast<WORD>(dlu.top));
+    Word(static_cast<WORD>(dlu.right)).Word(static_cast<WORD>(dlu.bottom));
+    Word(0).Word(0).String(caption);
+    if (style & DS_SETFONT) Word(8).String(u"System");
+    return *this;
+  }
+  // A control with its class as a name and a text title.
+  Bytes& Item(DWORD style, RECT dlu, WORD id, std::u16string_view cls, std::u16string_view title) {
+    Align().Dword(style).Dword(0);
+    Word(static_cast<WORD>(dlu.left)).Word(static_cast<WORD>(dlu.top));
+    Word(static_cast<WORD>(dlu.right)).Word(static_cast<WORD>(dlu.bottom));
+    return Word(id).String(cls).String(title).Word(0);
+  }
+  std::vector<std::uint8_t> Cut(std::size_t size) const {
+    return {m_data.begin(), m_data.begin() + static_cast<long>(size)};
+  }
+  std::vector<std::uint8_t>& Data() { return m_data; }
+
+private:
+  std::vector<std::uint8_t> m_data;
+};
+
+}  // namespace dialogtest
