@@ -128,15 +128,36 @@ startup_list() { awk -v p="$1" '$1 == p' "$out/startup.txt" | field "$2"; }
 startup_median() { startup_list "$1" "$2" | median; }
 
 # --- 2. The Morse lamp on the real clock ---------------------------------------------------
-lamp_ok=0
+# The conditions: an idle machine, presenting on the headless screen and, under Xvfb, through
+# the real SDL window too; every other core busy with a spinning process in a session of its
+# own (other programs: each session is its own scheduling group); and every core busy with
+# spinners in the program's own session, where they compete with it directly.
+lamp_conditions=(idle)
+[ "$x_ok" = 1 ] && lamp_conditions+=(window)
+lamp_conditions+=(loaded crowded)
+lamp_args() {
+  case $1 in
+    idle) echo "" ;;
+    window) echo "--window" ;;
+    loaded) echo "--load $((cores > 1 ? cores - 1 : 1)) --load-session" ;;
+    crowded) echo "--load $cores" ;;
+  esac
+}
+lamp_label() {
+  case $1 in
+    idle) echo "idle" ;;
+    window) echo "idle, SDL window" ;;
+    loaded) echo "$((cores > 1 ? cores - 1 : 1)) other cores busy" ;;
+    crowded) echo "all $cores cores busy, same session" ;;
+  esac
+}
 if have "$lamp"; then
-  say "lamp: $lamp_repeat playbacks of '0' and 's', idle"
-  "$lamp" --repeat "$lamp_repeat" --label idle >"$out/lamp-idle.txt" 2>"$out/lamp-idle.err" &&
-    lamp_ok=1 || say "the lamp benchmark failed (see $out/lamp-idle.err)"
-  # Every core busy with a spinning process, the program's included: the hardest honest case.
-  say "lamp: the same with $cores busy processes"
-  "$lamp" --repeat "$lamp_repeat" --label loaded --load "$cores" >"$out/lamp-loaded.txt" \
-    2>"$out/lamp-loaded.err" || { lamp_ok=0; say "the loaded lamp benchmark failed"; }
+  for c in "${lamp_conditions[@]}"; do
+    say "lamp: $lamp_repeat playbacks of '0' and 's', $(lamp_label "$c")"
+    # shellcheck disable=SC2046  # the options are split into their words on purpose
+    NORVALE_SCALE=2 "$lamp" --repeat "$lamp_repeat" --label "$c" $(lamp_args "$c") >"$out/lamp-$c.txt" \
+      2>"$out/lamp-$c.err" || say "the lamp benchmark failed ($c; see $out/lamp-$c.err)"
+  done
 fi
 lamp_value() { sed -n "s/^lamp\.$1\.$2=//p" "$out/lamp-$1.txt"; }
 
@@ -191,31 +212,30 @@ else
   missing_row "peak memory, max RSS (MB)" "<= 1.25x minimal_sdl" "$reason"
 fi
 
-if [ -s "$out/lamp-idle.txt" ]; then
-  for c in idle loaded; do
-    [ -s "$out/lamp-$c.txt" ] || continue
-    k=$(lamp_value "$c" intervals)
-    label=$c
-    [ "$c" = loaded ] && label="$cores cores busy"
-    row "lamp interval error, median |err|, $label (ms)" "$(lamp_value "$c" median_abs_ms)" \
-      "nominal 100/300/600" "-" "-" "-"
-    if [ "$c" = idle ]; then
-      p99=$(lamp_value "$c" p99_abs_ms)
-      row "lamp interval error, p99 |err|, idle, $k intervals (ms)" "$p99" "nominal" "-" \
-        "<= 1 ms" "$(yes_no "$p99 <= 1.0 && $(lamp_value "$c" mismatched) == 0")"
-      row "lamp worst late, idle (ms)" "$(lamp_value "$c" worst_late_ms)" "nominal" "-" "-" "-"
-    else
-      late=$(lamp_value "$c" worst_late_ms)
-      row "lamp interval error, p99 |err|, $label (ms)" "$(lamp_value "$c" p99_abs_ms)" "nominal" \
-        "-" "-" "-"
-      row "lamp worst late, $label, $k intervals (ms)" "$late" "nominal" "-" "<= 16.7 ms" \
-        "$(yes_no "$late <= 16.7 && $(lamp_value "$c" mismatched) == 0")"
-    fi
-    s=$(lamp_value "$c" setimage_max_ms)
-    row "STM_SETIMAGE to frame presented, max, $label (ms)" "$s" \
-      "median $(lamp_value "$c" setimage_median_ms)" "-" "<= 2 ms" "$(yes_no "$s <= 2.0")"
-  done
-else
+lamp_rows=0
+for c in "${lamp_conditions[@]}"; do
+  [ -s "$out/lamp-$c.txt" ] || continue
+  lamp_rows=1
+  k=$(lamp_value "$c" intervals)
+  bad=$(lamp_value "$c" mismatched)
+  label=$(lamp_label "$c")
+  row "lamp |error|, median, $label (ms)" "$(lamp_value "$c" median_abs_ms)" "nominal" "-" "-" "-"
+  p99=$(lamp_value "$c" p99_abs_ms)
+  late=$(lamp_value "$c" worst_late_ms)
+  if [ "$c" = idle ] || [ "$c" = window ]; then
+    row "lamp |error|, p99 of $k intervals, $label (ms)" "$p99" "nominal" "-" "<= 1 ms" \
+      "$(yes_no "$p99 <= 1.0 && $bad == 0")"
+    row "lamp worst late, $label (ms)" "$late" "nominal" "-" "-" "-"
+  else
+    row "lamp |error|, p99 of $k intervals, $label (ms)" "$p99" "nominal" "-" "-" "-"
+    row "lamp worst late, $label (ms)" "$late" "nominal" "-" "<= 16.7 ms" \
+      "$(yes_no "$late <= 16.7 && $bad == 0")"
+  fi
+  s=$(lamp_value "$c" setimage_max_ms)
+  row "STM_SETIMAGE to frame presented, max, $label (ms)" "$s" \
+    "median $(lamp_value "$c" setimage_median_ms)" "-" "<= 2 ms" "$(yes_no "$s <= 2.0")"
+done
+if [ "$lamp_rows" = 0 ]; then
   missing_row "lamp interval error (ms)" "p99 <= 1 ms idle" "lamp benchmark not run"
 fi
 

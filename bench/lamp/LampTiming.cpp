@@ -6,7 +6,9 @@
 //   norvale_bench_lamp [--repeat N] [--label NAME] [--load N] [--window] [--verbose]
 //
 // Prints key=value lines (lamp.NAME.*) for bench/run.sh; --verbose adds every interval on stderr.
+#include <sched.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,6 +50,8 @@ struct Options {
   int repeat = 8;
   std::string label = "idle";
   int load = 0;
+  bool loadOwnSession = false;
+  long sliceUs = 0;
   bool window = false;
   bool verbose = false;
 };
@@ -307,13 +311,16 @@ void LampBench::Report() const {
 // Busy processes on the other cores; each ends with this process (or when killed here).
 class Load {
 public:
-  explicit Load(int count) {
+  Load(int count, bool ownSession) {
     const pid_t parent = getpid();
     for (int i = 0; i < count; ++i) {
       const pid_t pid = fork();
       if (pid == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != parent) _exit(0);
+        // A session of its own is a scheduling group of its own (autogroup), as a program
+        // started from another terminal would be.
+        if (ownSession) setsid();
         std::atomic<unsigned long> spin{0};
         for (;;) spin.fetch_add(1, std::memory_order_relaxed);
       }
@@ -331,6 +338,32 @@ private:
   std::vector<pid_t> m_pids;
 };
 
+// Asks the scheduler for a shorter time slice for this thread (SCHED_OTHER; honoured from
+// Linux 6.12 on, no privilege needed): a thread with a short slice preempts a busy one as soon
+// as it wakes instead of at the next tick.
+bool RequestSlice(long us) {
+  // The kernel's struct sched_attr (its first version); glibc declares none, and the kernel's
+  // header clashes with <sched.h>.
+  struct SchedAttr {
+    std::uint32_t size;
+    std::uint32_t policy;
+    std::uint64_t flags;
+    std::int32_t nice;
+    std::uint32_t priority;
+    std::uint64_t runtime;
+    std::uint64_t deadline;
+    std::uint64_t period;
+  } attr{};
+  attr.size = sizeof attr;
+  attr.policy = SCHED_OTHER;
+  attr.runtime = static_cast<std::uint64_t>(us) * 1000;
+  if (syscall(SYS_sched_setattr, 0, &attr, 0) != 0) {
+    std::perror("lamp: sched_setattr");
+    return false;
+  }
+  return true;
+}
+
 bool ParseOptions(int argc, char** argv, Options* options) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -341,6 +374,10 @@ bool ParseOptions(int argc, char** argv, Options* options) {
       options->label = argv[++i];
     } else if (arg == "--load" && hasValue) {
       options->load = std::max(0, std::atoi(argv[++i]));
+    } else if (arg == "--load-session") {
+      options->loadOwnSession = true;
+    } else if (arg == "--slice-us" && hasValue) {
+      options->sliceUs = std::max(0L, std::atol(argv[++i]));
     } else if (arg == "--window") {
       options->window = true;
     } else if (arg == "--verbose") {
@@ -378,7 +415,8 @@ int Run(int argc, char** argv) {
   RealTimeBackend backend(std::move(display));
   LampBench bench(options);
   bench.Script(backend);
-  const Load load(options.load);
+  if (options.sliceUs > 0 && !RequestSlice(options.sliceUs)) return 1;
+  const Load load(options.load, options.loadOwnSession);
   platform::window::Start(backend, clock);
   int rc = 0;
   try {

@@ -1,5 +1,6 @@
 // Input translation: hit-testing, click activation, client coordinates and key flags.
 #include "window/Input.h"
+#include "window/WindowSystem.h"
 
 #include "window/Activation.h"
 #include "window/Geometry.h"
@@ -134,10 +135,18 @@ void Translate(const InputEvent& ev) {
 
 }  // namespace
 
+// Input is taken one event at a time, until it has queued a message: a key typed after a click
+// then goes to the window that has the focus once the click has been handled, as on the device,
+// not to the one that had it when both were waiting.
 void PullInput() {
   Backend* backend = Sys().backend;
   if (!backend) return;
-  while (std::optional<InputEvent> ev = backend->PollInput()) Translate(*ev);
+  const std::size_t before = QueueLength();
+  while (QueueLength() == before) {
+    std::optional<InputEvent> ev = backend->PollInput();
+    if (!ev) break;
+    Translate(*ev);
+  }
 }
 
 }  // namespace platform::window

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <gtest/gtest.h>
+
 #include "afx/AfxApp.h"
 #include "afx/AfxRun.h"
 #include "afx/AfxWnd.h"
@@ -44,6 +46,15 @@ platform::InputEvent KeyEvent(platform::InputEvent::Kind kind, unsigned vk, bool
 }
 
 }  // namespace
+
+void PrintTo(const TextRecord& r, std::ostream* os) {
+  *os << "{" << r.at << " ms, \"";
+  for (char16_t c : r.text) {
+    if (c >= 0x20 && c < 0x7F) *os << static_cast<char>(c);
+    else *os << "\\u" << std::hex << static_cast<int>(c) << std::dec;
+  }
+  *os << "\"}";
+}
 
 ProgramRun::ProgramRun() : m_backend(std::make_unique<platform::headless::HeadlessBackend>(m_clock)) {
   platform::window::Start(*m_backend, m_clock);
@@ -144,7 +155,14 @@ void ProgramRun::Probe(std::uint64_t at, std::function<void()> probe) {
                    [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
-int ProgramRun::Run() { return platform::afx::RunApplication("/usr/local/bin/norvale"); }
+int ProgramRun::Run() {
+  const int code = platform::afx::RunApplication("/usr/local/bin/norvale");
+  // A probe that never ran looked at nothing: the program ended before its time.
+  for (const auto& [at, probe] : m_probes) {
+    ADD_FAILURE() << "a probe for " << at << " ms never ran: the program ended at " << m_clock.NowMs() << " ms";
+  }
+  return code;
+}
 
 bool ProgramRun::OnIdle() {
   const std::uint64_t now = m_clock.NowMs();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <memory>
 #include <set>
 #include <string>
@@ -23,6 +24,7 @@ struct TextRecord {
   std::u16string text;
   friend bool operator==(const TextRecord&, const TextRecord&) = default;
 };
+void PrintTo(const TextRecord& r, std::ostream* os);
 
 struct BoxRecord {
   std::uint64_t openedAt = 0;

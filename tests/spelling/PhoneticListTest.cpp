@@ -72,8 +72,8 @@ TEST(PhoneticList, EveryChangeOfTheTextEmptiesListAndSymbolText) {
     std::u16string symbolAfter = u"not read";
     run.Type(0, u"ab");
     run.ClickControl(10, IDC_BTN_PHONETIC);
-    run.SelectRow(20, 1);
-    run.ClickControl(30, IDC_BTN_MORSE);  // leaves the pattern in the symbol text
+    run.SelectRow(20, 0);
+    run.ClickControl(30, IDC_BTN_MORSE);  // leaves the pattern in the symbol text, by 1330
     run.Probe(2000, [&] { before = ProgramRun::ListRows(); });
     run.ClickControl(2005, IDC_EDIT_TEXT);  // the button took the focus when it was pressed
     change.make(run, 2010);

@@ -10,11 +10,14 @@
 namespace norvale::test {
 namespace {
 
-struct Shown {
-  std::uint64_t at;
-  int picture;  // the sign whose pixels the screen shows, 0 for none of them
-  std::u16string symbol;
-};
+// The symbol texts set from `from` on (typing empties the symbol text once per character).
+std::vector<TextRecord> TextsFrom(const ProgramRun& run, std::uint64_t from) {
+  std::vector<TextRecord> texts;
+  for (const TextRecord& r : run.SymbolTexts()) {
+    if (r.at >= from) texts.push_back(r);
+  }
+  return texts;
+}
 
 // Records, at the start of every sleep, which picture the screen shows and the symbol text.
 class SlideshowRun {
@@ -67,7 +70,7 @@ TEST(SignSlideshow, WorkedExample) {
   EXPECT_EQ(s.Durations(), (std::vector<std::uint32_t>{600, 600, 600}));
   EXPECT_EQ(s.PicturesDuringSleeps(), (std::vector<int>{141, 142, 164}));
   // Each character as typed, the space and "!" passed over without a wait, then emptied.
-  EXPECT_EQ(s.run.SymbolTexts(), (std::vector<TextRecord>{{10, u"H"},
+  EXPECT_EQ(TextsFrom(s.run, 10), (std::vector<TextRecord>{{10, u"H"},
                                                           {610, u"i"},
                                                           {1210, u" "},
                                                           {1210, u"5"},
@@ -114,7 +117,7 @@ TEST(SignSlideshow, EditDuringTheSlideshowEmptiesListAndSymbolButTheShowGoesOn) 
   run.Run();
   EXPECT_EQ(run.Clock().Sleeps().size(), 3u) << "the copy taken at the start is shown to its end";
   EXPECT_TRUE(rows.empty());
-  EXPECT_EQ(run.SymbolTexts(), (std::vector<TextRecord>{
+  EXPECT_EQ(TextsFrom(run, 10), (std::vector<TextRecord>{
                                    {10, u"a"}, {610, u"b"}, {610, u""}, {1210, u"c"}, {1810, u""}}));
 }
 
