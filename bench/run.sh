@@ -198,6 +198,11 @@ if [ -s "$out/startup.txt" ] && [[ " ${peers[*]} " == *" norvale "* ]]; then
     "$(calc "$n / $m")x" "<= 1.2x" "$(yes_no "$n <= 1.2 * $m")"
   row "start-up to first frame, median of $runs (ms)" "$(calc "$n" 1)" "xmessage $(calc "$x" 1)" \
     "$(calc "$n / $x")x" "<= 0.6x" "$(yes_no "$n <= 0.6 * $x")"
+  nc=$(startup_median norvale start_cpu_ms)
+  mc=$(startup_median minimal start_cpu_ms)
+  xc=$(startup_median xmessage start_cpu_ms)
+  row "CPU used until the first frame, median (ms)" "$(calc "$nc" 1)" \
+    "minimal_sdl $(calc "$mc" 1); xmessage $(calc "$xc" 1)" "$(calc "$nc / $mc")x" "-" "-"
   nm=$(startup_median norvale maxrss_kb)
   mm=$(startup_median minimal maxrss_kb)
   xm=$(startup_median xmessage maxrss_kb)

@@ -7,27 +7,29 @@
 #   tools/fuzz-long.sh [seconds-per-target] [target...]
 #
 # NORVALE_FUZZ_CORPUS overrides the corpus folder (tools/fuzz-short.sh starts from an empty
-# one each time); NORVALE_FUZZ_COMPONENTS the components built (the fuzz targets need gdi and
-# resource; the dialog template parser is compiled alone when dialog is not among them).
+# one each time); NORVALE_FUZZ_COMPONENTS the components built: gdi and resource are enough for
+# fuzz_resfile, fuzz_dib and fuzz_dialog_template, fuzz_dialog_create needs the default list.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-600}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(fuzz_resfile fuzz_dib fuzz_dialog_template)
 case "$seconds" in
   '' | *[!0-9]*) echo "fuzz: the time must be a number of seconds, not '$seconds'" >&2; exit 2 ;;
 esac
 
 build=build-fuzz
 corpus=${NORVALE_FUZZ_CORPUS:-$build/corpus}
-components=${NORVALE_FUZZ_COMPONENTS:-gdi;resource}
+components=${NORVALE_FUZZ_COMPONENTS:-gdi;text;window;backend;resource;controls;dialog}
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DNORVALE_FUZZ=ON -DNORVALE_TESTS=OFF -DNORVALE_BENCH=OFF \
   "-DNORVALE_COMPONENTS=$components" >/dev/null
+if [ ${#targets[@]} -eq 0 ]; then
+  mapfile -t targets <"$build/tests/fuzz/fuzz-targets.txt"
+fi
 cmake --build "$build" --target norvale_fuzz_seed_files "${targets[@]}"
 
 # A sanitizer report stops the run and counts as a crash; leaks are looked for after each input.

@@ -4,8 +4,8 @@
  *
  *   norvale_firstframe [--settle-ms N] [--idle-ms N] [--timeout-ms N] -- program [args...]
  *
- * Prints one line: first_frame_ms=... maxrss_kb=... idle_cpu_ms=... idle_ticks=...
- * idle_switches=... on success, and exits non-zero when the program exits or times out first. */
+ * Prints one line: first_frame_ms=... maxrss_kb=... start_cpu_ms=... (CPU time until the first
+ * frame) and, with --idle-ms, idle_cpu_ms=... idle_ticks=... idle_switches=... on success, and exits non-zero when the program exits or times out first. */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <dirent.h>
@@ -188,6 +188,8 @@ int main(int argc, char** argv) {
   const int64_t deadline = start + (int64_t)timeoutMs * 1000000;
   struct rusage usage;
   int status = 0;
+  struct CpuUse atFirstFrame = {0, 0, 0};
+  int haveStartCpu = 0;
   while (firstFrame < 0) {
     while (XPending(display) > 0) {
       XEvent event;
@@ -197,7 +199,11 @@ int main(int argc, char** argv) {
     }
     for (int i = 0; i < windowCount && firstFrame < 0; ++i)
       if (ShowsContent(display, windows[i])) firstFrame = NowNs();
-    if (firstFrame >= 0) break;
+    if (firstFrame >= 0) {
+      /* What the start-up cost in CPU (all threads), against the time it took. */
+      haveStartCpu = ReadCpu(pid, &atFirstFrame);
+      break;
+    }
     if (wait4(pid, &status, WNOHANG, &usage) == pid) {
       fprintf(stderr, "firstframe: %s ended (status %d) before showing a window\n", argv[first], status);
       return 1;
@@ -233,6 +239,7 @@ int main(int argc, char** argv) {
   XCloseDisplay(display);
 
   printf("first_frame_ms=%.3f maxrss_kb=%ld", (double)(firstFrame - start) / 1e6, usage.ru_maxrss);
+  if (haveStartCpu) printf(" start_cpu_ms=%.3f", (double)atFirstFrame.runNs / 1e6);
   if (haveIdle) {
     printf(" idle_cpu_ms=%.3f idle_ticks=%lld idle_switches=%lld", (double)(after.runNs - before.runNs) / 1e6,
            after.ticks - before.ticks, after.switches - before.switches);

@@ -281,6 +281,8 @@ const std::u16string& Row(const ListState& state, WPARAM index) {
   return state.rows[static_cast<std::size_t>(static_cast<int>(index))];
 }
 
+// A list that cannot store the row says so with LB_ERRSPACE and stays as it was; this is the
+// one place a failed allocation is answered rather than left to the dispatcher.
 LRESULT InsertRow(HWND hwnd, ListState& state, int index, LPARAM text) {
   try {
     state.rows.emplace(state.rows.begin() + index, ViewOf(reinterpret_cast<LPCWSTR>(text)));

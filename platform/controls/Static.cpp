@@ -63,16 +63,19 @@ HBITMAP LoadPicture(const CREATESTRUCT& cs) {
 }
 
 // The template's width and height do not count: the client becomes the picture's size.
-void SizeToBitmap(HWND hwnd, HBITMAP bitmap) {
+// Returns whether the size changed.
+bool SizeToBitmap(HWND hwnd, HBITMAP bitmap) {
   BITMAP info{};
-  if (!bitmap || !gdi::IsLiveObject(bitmap) || !GetObject(bitmap, sizeof info, &info)) return;
+  if (!bitmap || !gdi::IsLiveObject(bitmap) || !GetObject(bitmap, sizeof info, &info)) return false;
   RECT window{};
   GetWindowRect(hwnd, &window);
   const RECT client = ClientRectOf(hwnd);
   const int frameX = (window.right - window.left) - client.right;
   const int frameY = (window.bottom - window.top) - client.bottom;
+  if (client.right == info.bmWidth && client.bottom == info.bmHeight) return false;
   SetWindowPos(hwnd, nullptr, 0, 0, info.bmWidth + frameX, info.bmHeight + frameY,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  return true;
 }
 
 LRESULT OnCreate(HWND hwnd, StaticState& state, LPARAM lParam) {
@@ -99,7 +102,8 @@ LRESULT OnSetImage(HWND hwnd, StaticState& state, WPARAM type, LPARAM image) {
   const HBITMAP previous = state.bitmap;
   state.bitmap = reinterpret_cast<HBITMAP>(image);
   state.ownsBitmap = false;
-  SizeToBitmap(hwnd, state.bitmap);
+  // A smaller picture uncovers part of the parent, which is painted too before presenting.
+  if (SizeToBitmap(hwnd, state.bitmap)) UpdateWindow(GetParent(hwnd));
   InvalidateRect(hwnd, nullptr, TRUE);
   UpdateWindow(hwnd);
   window::PresentNow();

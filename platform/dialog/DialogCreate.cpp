@@ -68,6 +68,7 @@ void Place(HWND hwnd, const DialogTemplate& t, HWND parent, BaseUnits units, SIZ
 bool CreateControls(HWND hwnd, const DialogTemplate& t, HINSTANCE instance,
                     const DialogState& state) {
   for (const DialogItemTemplate& item : t.items) {
+    // x, y, width and height, each converted on its own axis.
     const RECT r = DialogUnitsToPixels({item.x, item.y, item.cx, item.cy}, state.units);
     const void* data = item.creationData.empty() ? nullptr : item.creationData.data();
     HWND control = CreateWindowEx(item.exStyle, ClassNameOf(item.windowClass), TitleOf(item.title),

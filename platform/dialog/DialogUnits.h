@@ -29,7 +29,8 @@ BaseUnits MeasureBaseUnits(HFONT font);
 inline constexpr std::u16string_view kAlphabet =
     u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
-// A rectangle from dialog units (left, top, right, bottom) to pixels, as MapDialogRect does.
+// A rectangle from dialog units to pixels, as MapDialogRect does: each field on its own axis,
+// so a template's (x, y, cx, cy) converts the same way.
 RECT DialogUnitsToPixels(const RECT& dlu, BaseUnits units);
 
 // The dialog font of a template: its face (passed as written; the font mapper knows what

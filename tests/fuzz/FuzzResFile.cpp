@@ -167,7 +167,9 @@ void CheckStrings(Bytes file, HINSTANCE instance, WORD block) {
     const UINT id = (UINT{block} - 1) * 16 + index;
     // With no buffer length, a pointer to the string itself, which must lie inside the file.
     const WCHAR* direct = nullptr;
-    WCHAR pointerBuffer[sizeof direct / sizeof(WCHAR)] = {};
+    // LoadString stores the pointer into the buffer, which must hold one.
+    constexpr std::size_t kPointerUnits = sizeof(const WCHAR*) / sizeof(WCHAR);
+    WCHAR pointerBuffer[kPointerUnits] = {};
     const int length = LoadString(instance, id, pointerBuffer, 0);
     std::memcpy(&direct, pointerBuffer, sizeof direct);
     NV_FUZZ_CHECK(length >= 0, "LoadString's length");

@@ -43,6 +43,14 @@ bool Write(const fs::path& path, const Bytes& bytes) {
   return static_cast<bool>(out);
 }
 
+// Templates seed both the parser and the dialog maker (which a build may not have; its seeds
+// cost nothing).
+constexpr const char* kDialogCreate = "fuzz_dialog_create";
+bool WriteTemplate(const fs::path& out, const std::string& name, const Bytes& bytes) {
+  return Write(out / "fuzz_dialog_template" / name, bytes) &&
+         Write(out / kDialogCreate / name, bytes);
+}
+
 // The type or name field at `pos` as a file-name part: the id, or the string's ASCII letters
 // and digits. Moves `pos` past it; false when the header ends first.
 bool ReadName(const Bytes& file, std::size_t end, std::size_t* pos, std::string* id,
@@ -105,7 +113,7 @@ bool SplitResFile(const Bytes& file, const std::string& stem, const fs::path& ou
     bool ok = true;
     if (typeId == kBitmap) ok = Write(out / "fuzz_dib" / (base + ".bitmap"), data);
     if (typeId == kIcon) ok = Write(out / "fuzz_dib" / (base + ".icon"), data);
-    if (typeId == kDialog) ok = Write(out / "fuzz_dialog_template" / (base + ".dialog"), data);
+    if (typeId == kDialog) ok = WriteTemplate(out, base + ".dialog", data);
     if (!ok) return false;
     written += typeId == kBitmap || typeId == kIcon || typeId == kDialog;
     if (typeId != kBitmap || !keptBitmap) {
@@ -242,7 +250,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const fs::path out = argv[1];
-  for (const char* target : {"fuzz_resfile", "fuzz_dib", "fuzz_dialog_template"}) {
+  for (const char* target : {"fuzz_resfile", "fuzz_dib", "fuzz_dialog_template", kDialogCreate}) {
     fs::create_directories(out / target);
   }
   for (int i = 2; i < argc; ++i) {
@@ -261,8 +269,10 @@ int main(int argc, char** argv) {
     if (!Write(out / "fuzz_dib" / (std::string("made_") + shape.name), MakeDib(shape))) return 1;
   }
   for (const auto& [name, dialog] : MadeTemplates()) {
-    const fs::path path = out / "fuzz_dialog_template" / (std::string("made_") + name);
-    if (!Write(path, norvale::fuzz::WriteDialogTemplate(dialog))) return 1;
+    if (!WriteTemplate(out, std::string("made_") + name,
+                       norvale::fuzz::WriteDialogTemplate(dialog))) {
+      return 1;
+    }
   }
   return 0;
 }

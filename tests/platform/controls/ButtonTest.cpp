@@ -66,7 +66,6 @@ TEST_F(Button, ClicksOnlyOnAReleaseInside) {
 
   // Dragged off, the button comes up again, and a release outside does not click.
   Down(m_button, POINT{20, 10});
-  Run();
   Move(m_button, POINT{150, 10});
   Run();
   EXPECT_FALSE(Pushed());

@@ -145,7 +145,6 @@ TEST_F(ListBox, WithoutNotifyAClickSelectsSilently) {
   Add(quiet, u"a");
   Add(quiet, u"b");
   Click(quiet, RowPoint(1));
-  Run();  // the click gives the focus that the key then goes to
   Key(VK_UP);
   Run();
   EXPECT_EQ(SendMessage(quiet, LB_GETCURSEL, 0, 0), 0);
@@ -230,7 +229,6 @@ TEST_F(ListBox, TheScrollBarScrollsByRowPageAndThumb) {
     return (thumb.top + thumb.bottom) / 2;
   };
   Down(m_list, BarPoint(thumbMiddle()));
-  Run();
   Move(m_list, BarPoint(barHeight / 2));
   Run();
   const int halfway = Top();
@@ -241,7 +239,6 @@ TEST_F(ListBox, TheScrollBarScrollsByRowPageAndThumb) {
   Run();
   EXPECT_EQ(Top(), 40 - m_page);
   Down(m_list, BarPoint(thumbMiddle()));
-  Run();  // the press takes the capture that the moves outside the list then go to
   Move(m_list, BarPoint(-100));
   Up(m_list, BarPoint(-100));
   Run();

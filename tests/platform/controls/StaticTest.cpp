@@ -140,6 +140,10 @@ TEST_F(Static, SetImageShowsThePictureOnTheDisplayBeforeItReturns) {
   EXPECT_TRUE(FrameShows(*m_backend.LastFrame(), image, dark));
   EXPECT_EQ(ClientSize(image), (SIZE{7, 3}));
   EXPECT_EQ(SendMessage(image, STM_GETIMAGE, IMAGE_BITMAP, 0), reinterpret_cast<LRESULT>(dark));
+  // Where the taller picture was, the frame shows the parent again, not its remains.
+  POINT below{0, 3};
+  ClientToScreen(image, &below);
+  EXPECT_EQ(m_backend.LastFrame()->at(below.x, below.y), PixelOf(GetSysColor(COLOR_WINDOW)));
 
   // No picture: nothing is shown and the size stays.
   EXPECT_EQ(SendMessage(image, STM_SETIMAGE, IMAGE_BITMAP, 0), reinterpret_cast<LRESULT>(dark));

@@ -129,11 +129,14 @@ TEST_F(DialogKeyboard, EnterEscAndCloseArriveAsButtonClicks) {
     std::function<void()> input;
     int expected;
     bool setDefId = false;
+    bool answerDefId = false;  // the procedure answers DM_GETDEFID through DWLP_MSGRESULT
   };
   const std::vector<Case> cases = {
       {"Enter without a default button", IDD_KEYS, [this] { Key(VK_RETURN); }, IDOK},
       {"Enter with a default button", IDD_DEFAULT_BUTTON, [this] { Key(VK_RETURN); }, IDC_DEFAULT},
       {"Enter after DM_SETDEFID", IDD_KEYS, [this] { Key(VK_RETURN); }, IDC_SECOND_OF_GROUP, true},
+      {"Enter with DM_GETDEFID answered by the procedure", IDD_KEYS, [this] { Key(VK_RETURN); },
+       IDC_FIRST_OF_GROUP, false, true},
       {"Esc", IDD_KEYS, [this] { Key(VK_ESCAPE); }, IDCANCEL},
       {"Esc with a default button", IDD_DEFAULT_BUTTON, [this] { Key(VK_ESCAPE); }, IDCANCEL},
       {"close request", IDD_KEYS, [this] { CloseRequest(); }, IDCANCEL},
@@ -145,6 +148,11 @@ TEST_F(DialogKeyboard, EnterEscAndCloseArriveAsButtonClicks) {
     std::u16string editText = u"unread";
     Rec().handler = [&](HWND hwnd, UINT msg, WPARAM wParam, LPARAM) -> std::optional<INT_PTR> {
       if (msg == WM_INITDIALOG && c.setDefId) SendMessage(hwnd, DM_SETDEFID, c.expected, 0);
+      if (msg == DM_GETDEFID && c.answerDefId) {
+        SetWindowLongPtr(hwnd, DWLP_MSGRESULT,
+                         MAKELPARAM(static_cast<WORD>(c.expected), DC_HASDEFID));
+        return TRUE;
+      }
       if (msg == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
         editText = TextOf(GetDlgItem(hwnd, IDC_EDIT));
       }
