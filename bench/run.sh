@@ -16,6 +16,10 @@ runs=${NORVALE_BENCH_RUNS:-10}
 lamp_repeat=${NORVALE_BENCH_LAMP_REPEAT:-8}
 idle_ms=${NORVALE_BENCH_IDLE_MS:-10000}
 cores=$(nproc)
+load_at_start=$(cut -d' ' -f1-3 /proc/loadavg)
+# How much of the last minute some runnable task waited for a CPU: near 0 on an idle machine.
+cpu_pressure() { sed -n 's/^some avg10=[0-9.]* avg60=\([0-9.]*\).*/\1%/p' /proc/pressure/cpu 2>/dev/null || true; }
+pressure_at_start=$(cpu_pressure)
 
 say() { echo "bench: $*" >&2; }
 
@@ -91,8 +95,9 @@ x_ok=0
 if have "$firstframe" && command -v Xvfb >/dev/null && start_xvfb; then x_ok=1; fi
 
 # --- 1. Start-up and peak memory -----------------------------------------------------------
-# Each program is started, timed to its first non-black window content, left 300 ms, then ended;
-# its peak resident memory comes from wait4. The three are interleaved so that any drift of the
+# Each program is started, timed to its first non-black window content and to the last change
+# within 500 ms after it (its first screen complete), then ended; its peak resident memory comes
+# from wait4. The three are interleaved so that any drift of the
 # machine falls on all of them alike; one unrecorded start each warms the caches first.
 peers=()
 have "$norvale" && peers+=(norvale)
@@ -198,6 +203,12 @@ if [ -s "$out/startup.txt" ] && [[ " ${peers[*]} " == *" norvale "* ]]; then
     "$(calc "$n / $m")x" "<= 1.2x" "$(yes_no "$n <= 1.2 * $m")"
   row "start-up to first frame, median of $runs (ms)" "$(calc "$n" 1)" "xmessage $(calc "$x" 1)" \
     "$(calc "$n / $x")x" "<= 0.6x" "$(yes_no "$n <= 0.6 * $x")"
+  ns=$(startup_median norvale settled_ms)
+  ms=$(startup_median minimal settled_ms)
+  xs=$(startup_median xmessage settled_ms)
+  row "start-up to the first screen complete, median (ms)" "$(calc "$ns" 1)" \
+    "minimal_sdl $(calc "$ms" 1); xmessage $(calc "$xs" 1)" \
+    "$(calc "$ns / $ms")x; $(calc "$ns / $xs")x" "-" "-"
   nc=$(startup_median norvale start_cpu_ms)
   mc=$(startup_median minimal start_cpu_ms)
   xc=$(startup_median xmessage start_cpu_ms)
@@ -228,7 +239,8 @@ for c in "${lamp_conditions[@]}"; do
   p99=$(lamp_value "$c" p99_abs_ms)
   late=$(lamp_value "$c" worst_late_ms)
   if [ "$c" = idle ] || [ "$c" = window ]; then
-    row "lamp |error|, p99 of $k intervals, $label (ms)" "$p99" "nominal" "-" "<= 1 ms" \
+    row "lamp |error|, p99 of $k intervals, $label (ms)" "$p99" \
+      "$(lamp_value "$c" over_1ms) of $k over 1 ms" "-" "<= 1 ms" \
       "$(yes_no "$p99 <= 1.0 && $bad == 0")"
     row "lamp worst late, $label (ms)" "$late" "nominal" "-" "-" "-"
   else
@@ -274,7 +286,7 @@ else
 fi
 
 {
-  echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') on $cores cores ($(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -n 1)), load average at the end $(cut -d' ' -f1-3 /proc/loadavg)."
+  echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') on $cores cores ($(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -n 1)), load average $load_at_start at the start, $(cut -d' ' -f1-3 /proc/loadavg) at the end; CPU pressure (share of the last minute some task waited for a core) ${pressure_at_start:-?} at the start, $(cpu_pressure) at the end."
   echo
   printf '%s\n' "figure"$'\t'"Norvale"$'\t'"peer(s)"$'\t'"ratio"$'\t'"target"$'\t'"met?" "${rows[@]}" |
     awk -F'\t' '

@@ -23,7 +23,8 @@ std::vector<Interval> NominalIntervals(std::u16string_view pattern) {
   return out;
 }
 
-std::vector<Interval> MeasuredIntervals(const std::vector<Transition>& changes, std::int64_t endNs) {
+std::vector<Interval> MeasuredIntervals(const std::vector<Transition>& changes,
+                                        std::int64_t endNs) {
   std::vector<Interval> out;
   for (std::size_t i = 0; i < changes.size(); ++i) {
     const std::int64_t until = i + 1 < changes.size() ? changes[i + 1].ns : endNs;
@@ -36,7 +37,8 @@ double Percentile(std::vector<double> values, double p) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
   const double rank = std::ceil(p / 100.0 * static_cast<double>(values.size()));
-  const std::size_t at = static_cast<std::size_t>(std::clamp(rank, 1.0, static_cast<double>(values.size()))) - 1;
+  const std::size_t at =
+      static_cast<std::size_t>(std::clamp(rank, 1.0, static_cast<double>(values.size()))) - 1;
   return values[at];
 }
 

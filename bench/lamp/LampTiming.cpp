@@ -3,9 +3,14 @@
 // interval measured on the presented frames against its nominal length, and the time from each
 // STM_SETIMAGE to its frame being presented.
 //
-//   norvale_bench_lamp [--repeat N] [--label NAME] [--load N] [--window] [--verbose]
+//   norvale_bench_lamp [--repeat N] [--label NAME] [--load N [--load-session]] [--slice-us N]
+//                      [--timer-slack-ns N] [--window] [--verbose]
 //
-// Prints key=value lines (lamp.NAME.*) for bench/run.sh; --verbose adds every interval on stderr.
+// --load starts N spinning processes for the run (--load-session: each in a session of its own);
+// --slice-us and --timer-slack-ns try what the scheduler's slice and the timer slack of the
+// program's thread change; --window presents into the real SDL window as well. Prints key=value
+// lines (lamp.NAME.*) for bench/run.sh;
+// --verbose adds every interval on stderr.
 #include <sched.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
@@ -52,6 +57,7 @@ struct Options {
   int load = 0;
   bool loadOwnSession = false;
   long sliceUs = 0;
+  long timerSlackNs = -1;
   bool window = false;
   bool verbose = false;
 };
@@ -67,7 +73,8 @@ struct Play {
 
 // A bitmap resource of the program as pixels.
 platform::gdi::Surface ProgramBitmap(int id) {
-  HBITMAP bitmap = ::LoadBitmap(platform::resource::ProgramInstance(), MAKEINTRESOURCE(static_cast<WORD>(id)));
+  HBITMAP bitmap =
+      ::LoadBitmap(platform::resource::ProgramInstance(), MAKEINTRESOURCE(static_cast<WORD>(id)));
   platform::gdi::Surface pixels;
   if (const platform::gdi::Surface* s = platform::gdi::BitmapPixels(bitmap)) pixels = *s;
   ::DeleteObject(bitmap);
@@ -79,7 +86,9 @@ HWND Dialog() {
   return (app && app->m_pMainWnd) ? app->m_pMainWnd->m_hWnd : nullptr;
 }
 
-HWND Control(int id) { return ::GetDlgItem(Dialog(), id); }
+HWND Control(int id) {
+  return ::GetDlgItem(Dialog(), id);
+}
 
 POINT Centre(HWND hwnd) {
   RECT r{};
@@ -159,8 +168,10 @@ bool LampBench::Matches(std::span<const std::uint32_t> screen,
     const int sy = m_lampAt.y + y;
     for (int x = 0; x < picture.width; ++x) {
       const int sx = m_lampAt.x + x;
-      if (sx < 0 || sy < 0 || sx >= platform::kScreenWidth || sy >= platform::kScreenHeight) return false;
-      const std::uint32_t shown = screen[static_cast<std::size_t>(sy) * platform::kScreenWidth + sx];
+      if (sx < 0 || sy < 0 || sx >= platform::kScreenWidth || sy >= platform::kScreenHeight)
+        return false;
+      const std::uint32_t shown =
+          screen[static_cast<std::size_t>(sy) * platform::kScreenWidth + sx];
       if ((shown & 0xFFFFFF) != (picture.at(x, y) & 0xFFFFFF)) return false;
     }
   }
@@ -213,8 +224,8 @@ bool LampBench::Setup(RealTimeBackend& backend) {
   RECT r{};
   ::GetWindowRect(picture, &r);
   m_lampAt = POINT{r.left, r.top};
-  m_pictureProc = reinterpret_cast<WNDPROC>(
-      ::SetWindowLongPtr(picture, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LampBench::PictureSpy)));
+  m_pictureProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtr(
+      picture, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LampBench::PictureSpy)));
   m_shown = Classify(platform::window::Screen().pixels);
 
   const std::int64_t now = MonotonicNs();
@@ -227,9 +238,8 @@ bool LampBench::Setup(RealTimeBackend& backend) {
 }
 
 void LampBench::Script(RealTimeBackend& backend) {
-  backend.SetPresentObserver([this](std::int64_t ns, std::span<const std::uint32_t> screen) {
-    OnPresent(ns, screen);
-  });
+  backend.SetPresentObserver(
+      [this](std::int64_t ns, std::span<const std::uint32_t> screen) { OnPresent(ns, screen); });
   backend.SetLoopObserver([this](std::int64_t ns) { OnLoop(ns); });
   backend.AddStep([this](RealTimeBackend& b) { return Setup(b); });
   for (int i = 0; i < m_options.repeat; ++i) {
@@ -269,7 +279,8 @@ void LampBench::Report() const {
         static_cast<LPCTSTR>(pattern), static_cast<std::size_t>(pattern.GetLength())));
     const std::vector<Interval> measured = MeasuredIntervals(play.changes, play.endNs);
     bool same = nominal.size() == measured.size() && play.endNs != 0 && !play.polledDuringPlay;
-    for (std::size_t i = 0; same && i < nominal.size(); ++i) same = nominal[i].lit == measured[i].lit;
+    for (std::size_t i = 0; same && i < nominal.size(); ++i)
+      same = nominal[i].lit == measured[i].lit;
     if (!same) {
       ++mismatched;
       std::fprintf(stderr, "lamp: playback of '%c' showed %zu changes for %zu intervals%s\n",
@@ -299,6 +310,9 @@ void LampBench::Report() const {
   std::printf("lamp.%s.p99_abs_ms=%.3f\n", l, all.p99Abs);
   std::printf("lamp.%s.worst_late_ms=%.3f\n", l, all.worstLate);
   std::printf("lamp.%s.worst_early_ms=%.3f\n", l, all.worstEarly);
+  std::printf("lamp.%s.over_1ms=%zu\n", l,
+              static_cast<std::size_t>(std::count_if(
+                  errors.begin(), errors.end(), [](double e) { return e > 1.0 || e < -1.0; })));
   std::printf("lamp.%s.lit_p99_abs_ms=%.3f\n", l, lit.p99Abs);
   std::printf("lamp.%s.dark_p99_abs_ms=%.3f\n", l, dark.p99Abs);
   std::printf("lamp.%s.setimage_sends_presented=%zu\n", l, m_setImageToPresentMs.size());
@@ -378,13 +392,16 @@ bool ParseOptions(int argc, char** argv, Options* options) {
       options->loadOwnSession = true;
     } else if (arg == "--slice-us" && hasValue) {
       options->sliceUs = std::max(0L, std::atol(argv[++i]));
+    } else if (arg == "--timer-slack-ns" && hasValue) {
+      options->timerSlackNs = std::max(1L, std::atol(argv[++i]));
     } else if (arg == "--window") {
       options->window = true;
     } else if (arg == "--verbose") {
       options->verbose = true;
     } else {
       std::fprintf(stderr,
-                   "usage: %s [--repeat N] [--label NAME] [--load N] [--window] [--verbose]\n",
+                   "usage: %s [--repeat N] [--label NAME] [--load N [--load-session]] "
+                   "[--slice-us N] [--timer-slack-ns N] [--window] [--verbose]\n",
                    argv[0]);
       return false;
     }
@@ -416,6 +433,13 @@ int Run(int argc, char** argv) {
   LampBench bench(options);
   bench.Script(backend);
   if (options.sliceUs > 0 && !RequestSlice(options.sliceUs)) return 1;
+  // The kernel lets a timer of a normal thread fire up to 50 us late so that wake-ups can be
+  // merged; a smaller slack makes every sleep end closer to its deadline.
+  if (options.timerSlackNs > 0 &&
+      prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(options.timerSlackNs)) != 0) {
+    std::perror("lamp: PR_SET_TIMERSLACK");
+    return 1;
+  }
   const Load load(options.load, options.loadOwnSession);
   platform::window::Start(backend, clock);
   int rc = 0;
@@ -433,4 +457,6 @@ int Run(int argc, char** argv) {
 }  // namespace
 }  // namespace norvale::bench
 
-int main(int argc, char** argv) { return norvale::bench::Run(argc, argv); }
+int main(int argc, char** argv) {
+  return norvale::bench::Run(argc, argv);
+}

@@ -69,8 +69,8 @@ void RealTimeBackend::WaitInput() {
     lock.lock();
     if (!more) throw ScriptEnded("the script ended while the program still runs");
   }
-  const auto deadline = std::chrono::steady_clock::time_point(
-      std::chrono::nanoseconds(m_script.front().atNs));
+  const auto deadline =
+      std::chrono::steady_clock::time_point(std::chrono::nanoseconds(m_script.front().atNs));
   m_wakeup.wait_until(lock, deadline, [this] { return m_woken; });
   m_woken = false;
 }

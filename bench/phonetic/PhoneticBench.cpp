@@ -23,12 +23,15 @@ HWND Dialog() {
   return (app && app->m_pMainWnd) ? app->m_pMainWnd->m_hWnd : nullptr;
 }
 
-HWND Control(int id) { return ::GetDlgItem(Dialog(), id); }
+HWND Control(int id) {
+  return ::GetDlgItem(Dialog(), id);
+}
 
 // A text of `length` characters with letters, digits, spaces and punctuation, as a person
 // would paste it.
 std::u16string SampleText(std::size_t length) {
-  static constexpr std::u16string_view kSentence = u"The quick brown fox, 0123456789, jumps over the lazy dog! ";
+  static constexpr std::u16string_view kSentence =
+      u"The quick brown fox, 0123456789, jumps over the lazy dog! ";
   std::u16string text;
   text.reserve(length);
   while (text.size() < length) text.push_back(kSentence[text.size() % kSentence.size()]);
@@ -48,7 +51,9 @@ void PressPhonetic() {
                 reinterpret_cast<LPARAM>(button));
 }
 
-void EmptyList() { ::SendMessage(Control(IDC_LIST_WORDS), LB_RESETCONTENT, 0, 0); }
+void EmptyList() {
+  ::SendMessage(Control(IDC_LIST_WORDS), LB_RESETCONTENT, 0, 0);
+}
 
 // Paints what is invalid in the list and presents the screen, as the message loop would when
 // the queue runs empty.
@@ -68,7 +73,8 @@ void BM_PhoneticFill(benchmark::State& state) {
     state.ResumeTiming();
     PressPhonetic();
   }
-  state.counters["rows"] = static_cast<double>(::SendMessage(Control(IDC_LIST_WORDS), LB_GETCOUNT, 0, 0));
+  state.counters["rows"] =
+      static_cast<double>(::SendMessage(Control(IDC_LIST_WORDS), LB_GETCOUNT, 0, 0));
   PaintList();
 }
 BENCHMARK(BM_PhoneticFill)->Arg(10)->Arg(30000)->Unit(benchmark::kMillisecond);
@@ -86,7 +92,7 @@ void BM_PhoneticFillAndShow(benchmark::State& state) {
     PaintList();
   }
 }
-BENCHMARK(BM_PhoneticFillAndShow)->Arg(30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhoneticFillAndShow)->Arg(10)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 // Painting the whole list again (as when it is uncovered), with `rows` rows in it, showing the
 // first rows (top) or, for `scrolled`, the last ones.
@@ -103,8 +109,12 @@ void PaintListWith(benchmark::State& state, bool scrolled) {
   }
   state.counters["rows"] = static_cast<double>(::SendMessage(list, LB_GETCOUNT, 0, 0));
 }
-void BM_ListPaint(benchmark::State& state) { PaintListWith(state, false); }
-void BM_ListPaintScrolled(benchmark::State& state) { PaintListWith(state, true); }
+void BM_ListPaint(benchmark::State& state) {
+  PaintListWith(state, false);
+}
+void BM_ListPaintScrolled(benchmark::State& state) {
+  PaintListWith(state, true);
+}
 BENCHMARK(BM_ListPaint)->Arg(10)->Arg(30000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ListPaintScrolled)->Arg(10)->Arg(30000)->Unit(benchmark::kMicrosecond);
 

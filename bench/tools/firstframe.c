@@ -1,11 +1,19 @@
 /* Times an X11 program from outside: starts it, waits for its first top-level window to show
- * something other than black (the X server's root is black with -br), and reports that time,
- * the program's CPU time over an optional idle period, and its peak memory when it is ended.
+ * something other than black (the X server's root is black with -br), watches the window settle,
+ * and reports those times, the program's CPU time, and its peak memory when it is ended.
  *
- *   norvale_firstframe [--settle-ms N] [--idle-ms N] [--timeout-ms N] -- program [args...]
+ *   norvale_firstframe [--settle-ms N] [--idle-ms N] [--timeout-ms N] [--snapshot FILE.ppm]
+ *                      -- program [args...]
  *
- * Prints one line: first_frame_ms=... maxrss_kb=... start_cpu_ms=... (CPU time until the first
- * frame) and, with --idle-ms, idle_cpu_ms=... idle_ticks=... idle_switches=... on success, and exits non-zero when the program exits or times out first. */
+ * Prints one line of key=value pairs:
+ *   first_frame_ms   exec to the first non-black content of the window
+ *   settled_ms       exec to the last change of the content within --settle-ms after that
+ *                    (the first screen complete: a program may show a frame before its content)
+ *   start_cpu_ms     CPU time of all its threads until the first frame
+ *   maxrss_kb        peak resident memory (wait4), over the whole run
+ * and, with --idle-ms, idle_cpu_ms, idle_ticks (/proc/<pid>/stat utime + stime) and
+ * idle_switches over that period after settling. Exits non-zero when the program ends or shows
+ * nothing in time. --snapshot writes the window as it was at the first frame. */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <dirent.h>
@@ -22,6 +30,11 @@
 #include <unistd.h>
 
 #define MAX_WINDOWS 16
+/* Rows read to decide that the window shows something, and to follow its changes: a frame is
+ * presented whole, so a few rows find it; reading only them keeps the polling light for the X
+ * server that the program talks to. */
+#define FIRST_ROWS 3
+#define SETTLE_ROWS 9
 
 static int64_t NowNs(void) {
   struct timespec ts;
@@ -43,22 +56,49 @@ static int IgnoreErrors(Display* display, XErrorEvent* error) {
   return 0;
 }
 
-/* True when one of three rows across the window (a quarter, half and three quarters down) has
- * a pixel that is not black. A frame is presented whole, so three rows find it; reading only
- * them keeps the polling light for the X server the program talks to. */
-static int ShowsContent(Display* display, Window window) {
+/* Reads `rows` rows spread evenly down the window; returns 0 when it is not viewable. Sets
+ * `*lit` when a pixel is not black, and `*hash` to a hash of the pixels read. */
+static int ReadRows(Display* display, Window window, int rows, int* lit, uint64_t* hash) {
   XWindowAttributes attributes;
-  if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable) return 0;
-  for (int part = 1; part <= 3; ++part) {
-    XImage* row = XGetImage(display, window, 0, attributes.height * part / 4, (unsigned)attributes.width, 1,
-                            AllPlanes, ZPixmap);
+  if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
+    return 0;
+  *lit = 0;
+  *hash = 1469598103934665603ULL;
+  for (int part = 1; part <= rows; ++part) {
+    XImage* row = XGetImage(display, window, 0, attributes.height * part / (rows + 1),
+                            (unsigned)attributes.width, 1, AllPlanes, ZPixmap);
     if (row == NULL) continue;
-    int found = 0;
-    for (int x = 0; x < attributes.width && !found; ++x) found = (XGetPixel(row, x, 0) & 0xFFFFFF) != 0;
+    for (int x = 0; x < attributes.width; ++x) {
+      const unsigned long pixel = XGetPixel(row, x, 0) & 0xFFFFFF;
+      if (pixel != 0) *lit = 1;
+      *hash = (*hash ^ pixel) * 1099511628211ULL;
+    }
     XDestroyImage(row);
-    if (found) return 1;
   }
-  return 0;
+  return 1;
+}
+
+/* Writes what the window shows as a binary PPM, to check what was taken for the first frame. */
+static void Snapshot(Display* display, Window window, const char* path) {
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display, window, &attributes)) return;
+  XImage* image = XGetImage(display, window, 0, 0, (unsigned)attributes.width,
+                            (unsigned)attributes.height, AllPlanes, ZPixmap);
+  if (image == NULL) return;
+  FILE* f = fopen(path, "wb");
+  if (f != NULL) {
+    fprintf(f, "P6\n%d %d\n255\n", attributes.width, attributes.height);
+    for (int y = 0; y < attributes.height; ++y) {
+      for (int x = 0; x < attributes.width; ++x) {
+        const unsigned long p = XGetPixel(image, x, y);
+        const unsigned char rgb[3] = {(unsigned char)(p >> 16), (unsigned char)(p >> 8),
+                                      (unsigned char)p};
+        fwrite(rgb, 1, 3, f);
+      }
+    }
+    fclose(f);
+  }
+  XDestroyImage(image);
 }
 
 /* The CPU time the process has had (all its threads), from the scheduler's own nanosecond
@@ -103,20 +143,21 @@ static int ReadCpu(pid_t pid, struct CpuUse* use) {
   if (rest == NULL) return 0;
   unsigned long long utime = 0, stime = 0;
   /* state ppid pgrp session tty tpgid flags minflt cminflt majflt cmajflt utime stime */
-  if (sscanf(rest + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &utime, &stime) != 2) return 0;
+  if (sscanf(rest + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &utime, &stime) !=
+      2)
+    return 0;
   use->ticks = (long long)(utime + stime);
   return 1;
 }
 
-/* Ends the program as a person's close would not reach it here (no window manager): SIGTERM,
- * which SDL turns into a quit, then SIGKILL if it is still there after two seconds. */
+/* Ends the program: SIGTERM (which SDL turns into a quit, as a close would), then SIGKILL if it
+ * is still there after two seconds. */
 static int EndProgram(pid_t pid, struct rusage* usage) {
   int status = 0;
   kill(pid, SIGTERM);
   const int64_t deadline = NowNs() + 2000000000LL;
   while (NowNs() < deadline) {
-    const pid_t done = wait4(pid, &status, WNOHANG, usage);
-    if (done == pid) return status;
+    if (wait4(pid, &status, WNOHANG, usage) == pid) return status;
     SleepNs(5000000);
   }
   kill(pid, SIGKILL);
@@ -125,13 +166,17 @@ static int EndProgram(pid_t pid, struct rusage* usage) {
 }
 
 static void Usage(const char* self) {
-  fprintf(stderr, "usage: %s [--settle-ms N] [--idle-ms N] [--timeout-ms N] -- program [args...]\n", self);
+  fprintf(stderr,
+          "usage: %s [--settle-ms N] [--idle-ms N] [--timeout-ms N] [--snapshot FILE.ppm] -- "
+          "program [args...]\n",
+          self);
 }
 
 int main(int argc, char** argv) {
-  long settleMs = 300;
+  long settleMs = 500;
   long idleMs = 0;
   long timeoutMs = 10000;
+  const char* snapshot = NULL;
   int first = 1;
   for (; first < argc; ++first) {
     if (strcmp(argv[first], "--") == 0) {
@@ -148,6 +193,8 @@ int main(int argc, char** argv) {
       idleMs = atol(argv[++first]);
     } else if (strcmp(argv[first], "--timeout-ms") == 0) {
       timeoutMs = atol(argv[++first]);
+    } else if (strcmp(argv[first], "--snapshot") == 0) {
+      snapshot = argv[++first];
     } else {
       Usage(argv[0]);
       return 2;
@@ -182,8 +229,10 @@ int main(int argc, char** argv) {
     _exit(127);
   }
 
+  /* Until the first frame: every window mapped on the root, polled every millisecond. */
   Window windows[MAX_WINDOWS];
   int windowCount = 0;
+  Window shown = None;
   int64_t firstFrame = -1;
   const int64_t deadline = start + (int64_t)timeoutMs * 1000000;
   struct rusage usage;
@@ -197,15 +246,18 @@ int main(int argc, char** argv) {
       if (event.type == MapNotify && event.xmap.event == root && windowCount < MAX_WINDOWS)
         windows[windowCount++] = event.xmap.window;
     }
-    for (int i = 0; i < windowCount && firstFrame < 0; ++i)
-      if (ShowsContent(display, windows[i])) firstFrame = NowNs();
-    if (firstFrame >= 0) {
-      /* What the start-up cost in CPU (all threads), against the time it took. */
-      haveStartCpu = ReadCpu(pid, &atFirstFrame);
-      break;
+    for (int i = 0; i < windowCount && firstFrame < 0; ++i) {
+      int lit = 0;
+      uint64_t hash = 0;
+      if (ReadRows(display, windows[i], FIRST_ROWS, &lit, &hash) && lit) {
+        firstFrame = NowNs();
+        shown = windows[i];
+      }
     }
+    if (firstFrame >= 0) break;
     if (wait4(pid, &status, WNOHANG, &usage) == pid) {
-      fprintf(stderr, "firstframe: %s ended (status %d) before showing a window\n", argv[first], status);
+      fprintf(stderr, "firstframe: %s ended (status %d) before showing a window\n", argv[first],
+              status);
       return 1;
     }
     if (NowNs() > deadline) {
@@ -221,8 +273,26 @@ int main(int argc, char** argv) {
       SleepNs(1000000);
     }
   }
+  /* What the start-up cost in CPU (all threads), against the time it took. */
+  haveStartCpu = ReadCpu(pid, &atFirstFrame);
+  if (snapshot != NULL) Snapshot(display, shown, snapshot);
 
-  SleepNs((int64_t)settleMs * 1000000);
+  /* Settling: the same window followed for --settle-ms; the last change completes the first
+   * screen. */
+  int64_t settled = firstFrame;
+  uint64_t lastHash = 0;
+  int lit = 0;
+  ReadRows(display, shown, SETTLE_ROWS, &lit, &lastHash);
+  const int64_t settleEnd = firstFrame + (int64_t)settleMs * 1000000;
+  while (NowNs() < settleEnd) {
+    SleepNs(1000000);
+    uint64_t hash = 0;
+    if (ReadRows(display, shown, SETTLE_ROWS, &lit, &hash) && hash != lastHash) {
+      lastHash = hash;
+      settled = NowNs();
+    }
+  }
+
   struct CpuUse before = {0, 0, 0};
   struct CpuUse after = {0, 0, 0};
   int haveIdle = 0;
@@ -232,17 +302,20 @@ int main(int argc, char** argv) {
     haveIdle = haveIdle && ReadCpu(pid, &after);
   }
   if (wait4(pid, &status, WNOHANG, &usage) == pid) {
-    fprintf(stderr, "firstframe: %s ended (status %d) while it should have stayed\n", argv[first], status);
+    fprintf(stderr, "firstframe: %s ended (status %d) while it should have stayed\n", argv[first],
+            status);
     return 1;
   }
   EndProgram(pid, &usage);
   XCloseDisplay(display);
 
-  printf("first_frame_ms=%.3f maxrss_kb=%ld", (double)(firstFrame - start) / 1e6, usage.ru_maxrss);
+  printf("first_frame_ms=%.3f settled_ms=%.3f maxrss_kb=%ld", (double)(firstFrame - start) / 1e6,
+         (double)(settled - start) / 1e6, usage.ru_maxrss);
   if (haveStartCpu) printf(" start_cpu_ms=%.3f", (double)atFirstFrame.runNs / 1e6);
   if (haveIdle) {
-    printf(" idle_cpu_ms=%.3f idle_ticks=%lld idle_switches=%lld", (double)(after.runNs - before.runNs) / 1e6,
-           after.ticks - before.ticks, after.switches - before.switches);
+    printf(" idle_cpu_ms=%.3f idle_ticks=%lld idle_switches=%lld",
+           (double)(after.runNs - before.runNs) / 1e6, after.ticks - before.ticks,
+           after.switches - before.switches);
   }
   printf("\n");
   return 0;

@@ -65,6 +65,16 @@ void Place(HWND hwnd, const DialogTemplate& t, HWND parent, BaseUnits units, SIZ
   SetWindowPos(hwnd, nullptr, origin.x, origin.y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// A template may name its own window class; it must keep the dialog's window extra, or the
+// dialog procedure could not be stored (and its procedure would not be the dialog's).
+bool HasDialogExtra(HWND hwnd) {
+  constexpr LONG_PTR kProbe = 0x4E56;
+  SetWindowLongPtr(hwnd, DWLP_USER, kProbe);
+  const bool kept = GetWindowLongPtr(hwnd, DWLP_USER) == kProbe;
+  SetWindowLongPtr(hwnd, DWLP_USER, 0);
+  return kept;
+}
+
 bool CreateControls(HWND hwnd, const DialogTemplate& t, HINSTANCE instance,
                     const DialogState& state) {
   for (const DialogItemTemplate& item : t.items) {
@@ -99,6 +109,10 @@ HWND CreateDialogFromTemplate(const DialogTemplate& t, HINSTANCE instance, HWND 
   HWND hwnd = CreateWindowEx(t.exStyle, windowClass, t.caption.c_str(), t.style & ~WS_VISIBLE, 0, 0,
                              client.cx + kNonClientSlack, client.cy + kNonClientSlack, parent,
                              nullptr, instance, nullptr);
+  if (hwnd != nullptr && !HasDialogExtra(hwnd)) {
+    DestroyWindow(hwnd);
+    hwnd = nullptr;
+  }
   if (hwnd == nullptr) {
     if (pending.ownsFont) DeleteObject(pending.font);
     return nullptr;

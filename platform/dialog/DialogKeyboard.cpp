@@ -45,7 +45,12 @@ bool HandleKeyDown(HWND dialog, HWND focus, LRESULT code, WPARAM key) {
       return true;
     }
     case VK_RETURN:
-      SendClick(dialog, DefaultButtonId(dialog));
+      // A focused push button is the one Enter presses; elsewhere the default button, or IDOK.
+      if (focus != dialog && (code & (DLGC_UNDEFPUSHBUTTON | DLGC_DEFPUSHBUTTON))) {
+        SendClick(dialog, GetDlgCtrlID(focus));
+      } else {
+        SendClick(dialog, DefaultButtonId(dialog));
+      }
       return true;
     case VK_ESCAPE:
       SendClick(dialog, IDCANCEL);

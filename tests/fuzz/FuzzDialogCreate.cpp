@@ -3,12 +3,25 @@
 // leaving no window, DC or drawing object behind. Pictures come from the program's resources.
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define NV_FUZZ_LEAK_CHECKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define NV_FUZZ_LEAK_CHECKS 1
+#endif
+#endif
+#ifdef NV_FUZZ_LEAK_CHECKS
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "FuzzBodies.h"
 #include "FuzzCheck.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "dialog/Dialog.h"
+#include "gdi/Gdi.h"
 #include "gdi/GdiInternal.h"
 #include "resource/Resource.h"
+#include "text/Text.h"
 #include "window/Clock.h"
 #include "window/Window.h"
 #include "window/WindowSystem.h"
@@ -36,6 +49,26 @@ bool MakesHugeSurface(const platform::dialog::TemplateResult& parsed) {
     if (!(item.style & kChild) && huge(item.cx, item.cy)) return true;
   }
   return false;
+}
+
+// Once fontconfig has started, a leak check finds 288 bytes of its configuration that nothing
+// seems to point at, although FcFini releases them at exit. libFuzzer looks for leaks after
+// each input, so the fonts are started once with the check off; anything later is checked.
+void StartFontsOnce() {
+  static const bool started = [] {
+#ifdef NV_FUZZ_LEAK_CHECKS
+    __lsan_disable();
+#endif
+    const HDC dc = CreateCompatibleDC(nullptr);
+    TEXTMETRIC metrics{};
+    GetTextMetrics(dc, &metrics);
+    DeleteDC(dc);
+#ifdef NV_FUZZ_LEAK_CHECKS
+    __lsan_enable();
+#endif
+    return true;
+  }();
+  (void)started;
 }
 
 INT_PTR QuietDialogProc(HWND, UINT msg, WPARAM, LPARAM) {
@@ -90,6 +123,7 @@ void ScheduleInput(platform::headless::HeadlessBackend& backend, std::uint64_t n
 
 void FuzzDialogCreate(std::span<const std::uint8_t> bytes) {
   if (MakesHugeSurface(platform::dialog::ParseDialogTemplate(bytes))) return;
+  StartFontsOnce();
   const int objects = platform::gdi::LiveObjectCount();
   const int dcs = platform::gdi::LiveDcCount();
   platform::VirtualClock clock;

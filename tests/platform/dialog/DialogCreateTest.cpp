@@ -238,6 +238,13 @@ TEST_F(DialogCreate, FailsCleanlyAndLeavesNothingBehind) {
   EXPECT_EQ(
       platform::dialog::CreateDialogFromBytes(Res(), unknownClass.Data(), nullptr, &TestDlgProc, 0),
       nullptr);
+  // A class of its own must keep the dialog's window extra; a control class does not.
+  Bytes foreignClass;
+  foreignClass.Dword(WS_POPUP | DS_SETFONT).Dword(0).Word(0).Word(0).Word(0).Word(50).Word(50);
+  foreignClass.Word(0).String(u"Static").String(u"Foreign").Word(8).String(u"System");
+  EXPECT_EQ(
+      platform::dialog::CreateDialogFromBytes(Res(), foreignClass.Data(), nullptr, &TestDlgProc, 0),
+      nullptr);
   EXPECT_TRUE(CallsOf(WM_INITDIALOG).empty());
   EXPECT_EQ(platform::gdi::LiveObjectCount(), objects);
   EXPECT_EQ(platform::window::LiveWindowCount(), windows);

@@ -1,0 +1,339 @@
+// The random user's steps: weighted kinds, bursty timing, and the end of a run.
+#include "SoakScript.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "RandomText.h"
+#include "resource.h"
+#include "shell/Shell.h"
+#include "window/Window.h"
+
+namespace norvale::soak {
+
+namespace {
+
+using test::ProgramRun;
+using Event = platform::InputEvent;
+
+int Uniform(std::mt19937& rng, int low, int high) {
+  return std::uniform_int_distribution<int>(low, high)(rng);
+}
+
+bool Chance(std::mt19937& rng, double p) { return std::bernoulli_distribution(p)(rng); }
+
+// The gap before the next step: often none or a few ms (so steps pile up inside pumps and
+// flashes), sometimes long enough for the program to rest.
+std::uint64_t Gap(std::mt19937& rng) {
+  static std::discrete_distribution<int> kind({28, 30, 25, 14, 3});
+  switch (kind(rng)) {
+    case 0: return 0;
+    case 1: return static_cast<std::uint64_t>(Uniform(rng, 1, 50));
+    case 2: return static_cast<std::uint64_t>(Uniform(rng, 51, 600));
+    case 3: return static_cast<std::uint64_t>(Uniform(rng, 601, 3000));
+    default: return static_cast<std::uint64_t>(Uniform(rng, 3001, 15000));
+  }
+}
+
+std::string Describe(const std::u16string& text) {
+  std::ostringstream out;
+  out << text.size() << " units \"";
+  for (std::size_t i = 0; i < std::min<std::size_t>(text.size(), 24); ++i) {
+    const char16_t c = text[i];
+    if (c >= 0x20 && c < 0x7F && c != u'\\') {
+      out << static_cast<char>(c);
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\u%04X", static_cast<unsigned>(c));
+      out << hex;
+    }
+  }
+  out << (text.size() > 24 ? "...\"" : "\"");
+  return out.str();
+}
+
+// Screen geometry the steps aim at, from the shell's fixed layout.
+constexpr int kPanelTop = platform::kScreenHeight - platform::shell::kMenuBarHeight -
+                          platform::shell::kInputPanelHeight;
+constexpr int kPanelRow = platform::shell::kInputPanelHeight / 4;
+// The input panel's Enter key: the right end of its third row.
+constexpr RECT kPanelEnter{210, kPanelTop + 2 * kPanelRow, platform::kScreenWidth, kPanelTop + 3 * kPanelRow};
+// The round ok at the right of the navigation bar, where it is whenever the dialog is active.
+constexpr RECT kOkButton{platform::kScreenWidth - 27, 2, platform::kScreenWidth - 5, 24};
+constexpr POINT kSipButton{platform::kScreenWidth - 18, platform::kScreenHeight - 13};
+
+bool Inside(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+
+// A point that no ending lies under (the round ok, the panel's Enter key).
+POINT HarmlessPoint(std::mt19937& rng, int top, int bottom) {
+  for (;;) {
+    const int x = Uniform(rng, 0, platform::kScreenWidth - 1);
+    const int y = Uniform(rng, top, bottom - 1);
+    if (!Inside(kOkButton, x, y) && !Inside(kPanelEnter, x, y)) return POINT{x, y};
+  }
+}
+
+Event Mouse(Event::Kind kind, POINT pt) {
+  Event e;
+  e.kind = kind;
+  e.x = pt.x;
+  e.y = pt.y;
+  return e;
+}
+
+Event KeyEvent(Event::Kind kind, unsigned vk) {
+  Event e;
+  e.kind = kind;
+  e.key = vk;
+  return e;
+}
+
+struct KeyStep {
+  unsigned vk;
+  bool shift;
+  bool ctrl;
+  const char* name;
+};
+
+constexpr std::array<KeyStep, 27> kKeys{{
+    {VK_LEFT, false, false, "Left"},          {VK_RIGHT, false, false, "Right"},
+    {VK_UP, false, false, "Up"},              {VK_DOWN, false, false, "Down"},
+    {VK_HOME, false, false, "Home"},          {VK_END, false, false, "End"},
+    {VK_PRIOR, false, false, "PageUp"},       {VK_NEXT, false, false, "PageDown"},
+    {VK_BACK, false, false, "Backspace"},     {VK_BACK, false, false, "Backspace"},
+    {VK_DELETE, false, false, "Delete"},      {VK_DELETE, false, false, "Delete"},
+    {VK_TAB, false, false, "Tab"},            {VK_TAB, true, false, "Shift+Tab"},
+    {VK_SPACE, false, false, "Space"},        {VK_SPACE, false, false, "Space"},
+    {VK_INSERT, false, false, "Insert"},      {VK_LEFT, true, false, "Shift+Left"},
+    {VK_RIGHT, true, false, "Shift+Right"},   {VK_HOME, true, false, "Shift+Home"},
+    {VK_END, true, false, "Shift+End"},       {VK_DELETE, true, false, "Shift+Delete"},
+    {VK_INSERT, true, false, "Shift+Insert"}, {'A', false, true, "Ctrl+A"},
+    {'C', false, true, "Ctrl+C"},             {'X', false, true, "Ctrl+X"},
+    {'V', false, true, "Ctrl+V"},
+}};
+
+constexpr std::array<std::pair<int, const char*>, 8> kControls{{
+    {IDC_EDIT_TEXT, "the edit box"},
+    {IDC_LIST_WORDS, "the list"},
+    {IDC_BTN_PHONETIC, "Phonetic"},
+    {IDC_BTN_ABOUT, "?"},
+    {IDC_BTN_MORSE, "Morse"},
+    {IDC_STATIC_SYMBOL, "the symbol text"},
+    {IDC_STATIC_IMAGE, "the picture"},
+    {IDC_BTN_SIGN, "Sign"},
+}};
+
+enum Kind {
+  kPhonetic, kMorse, kSign, kAbout, kOtherControl, kSelectRow, kTypeShort, kTypeLonger,
+  kPasteShort, kPasteLonger, kPasteLimit, kKey, kClickScreen, kClickPanel, kToggleSip, kDrag, kWheel
+};
+
+void AddStep(ProgramRun& run, std::mt19937& rng, std::uint64_t at, StepLog& log) {
+  static std::discrete_distribution<int> kinds(
+      {10, 12, 7, 3, 6, 10, 12, 1.5, 4, 1, 0.25, 18, 6, 4, 1.5, 2, 1});
+  const Kind kind = static_cast<Kind>(kinds(rng));
+  switch (kind) {
+    case kPhonetic:
+      run.ClickControl(at, IDC_BTN_PHONETIC);
+      log.Add(at, "click Phonetic");
+      break;
+    case kMorse:
+      run.ClickControl(at, IDC_BTN_MORSE);
+      log.Add(at, "click Morse");
+      break;
+    case kSign:
+      run.ClickControl(at, IDC_BTN_SIGN);
+      log.Add(at, "click Sign");
+      break;
+    case kAbout:
+      run.ClickControl(at, IDC_BTN_ABOUT);
+      log.Add(at, "click ?");
+      break;
+    case kOtherControl: {
+      const auto& [id, name] = kControls[static_cast<std::size_t>(Uniform(rng, 0, kControls.size() - 1))];
+      run.ClickControl(at, id);
+      log.Add(at, std::string("click ") + name);
+      break;
+    }
+    case kSelectRow: {
+      const int row = Uniform(rng, 0, 5);
+      run.SelectRow(at, row);
+      log.Add(at, "select row " + std::to_string(row) + " in view");
+      break;
+    }
+    case kTypeShort:
+    case kTypeLonger: {
+      // Typed text arrives as one burst of WM_CHARs; each change pumps the next one nested
+      // inside it, so a burst is kept to what a hand or an input method gives at once.
+      const auto units = static_cast<std::size_t>(kind == kTypeShort ? Uniform(rng, 1, 12) : Uniform(rng, 13, 120));
+      const std::u16string text = RandomText(rng, units);
+      run.Type(at, text);
+      log.Add(at, "type " + Describe(text));
+      break;
+    }
+    case kPasteShort:
+    case kPasteLonger:
+    case kPasteLimit: {
+      std::u16string text;
+      if (kind == kPasteShort) text = RandomText(rng, static_cast<std::size_t>(Uniform(rng, 0, 40)));
+      if (kind == kPasteLonger) text = RandomText(rng, static_cast<std::size_t>(Uniform(rng, 41, 800)));
+      // The edit box's limit is 30,000 units: a text of that size, a little under or over.
+      if (kind == kPasteLimit) text = RandomLongText(rng, static_cast<std::size_t>(Uniform(rng, 29990, 30010)));
+      run.Paste(at, text);
+      log.Add(at, "paste " + Describe(text));
+      break;
+    }
+    case kKey: {
+      const KeyStep& k = kKeys[static_cast<std::size_t>(Uniform(rng, 0, kKeys.size() - 1))];
+      run.Key(at, k.vk, k.shift, k.ctrl);
+      log.Add(at, std::string("key ") + k.name);
+      break;
+    }
+    case kClickScreen: {
+      const POINT pt = HarmlessPoint(rng, 0, platform::kScreenHeight);
+      run.ClickAt(at, pt.x, pt.y);
+      log.Add(at, "click at " + std::to_string(pt.x) + "," + std::to_string(pt.y));
+      break;
+    }
+    case kClickPanel: {
+      const POINT pt = HarmlessPoint(rng, kPanelTop, kPanelTop + platform::shell::kInputPanelHeight);
+      run.ClickAt(at, pt.x, pt.y);
+      log.Add(at, "tap the input panel at " + std::to_string(pt.x) + "," + std::to_string(pt.y));
+      break;
+    }
+    case kToggleSip:
+      run.ClickAt(at, kSipButton.x, kSipButton.y);
+      log.Add(at, "tap the input panel button");
+      break;
+    case kDrag: {
+      // Down, a few moves, up: across rows of the list, the scroll bar or the edit text.
+      POINT pt = HarmlessPoint(rng, platform::shell::kNavBarHeight, kPanelTop);
+      const int moves = Uniform(rng, 1, 6);
+      run.Backend().Schedule(at, Mouse(Event::Kind::MouseDown, pt));
+      std::string what = "drag from " + std::to_string(pt.x) + "," + std::to_string(pt.y);
+      for (int i = 0; i < moves; ++i) {
+        pt.x = std::clamp<int>(pt.x + Uniform(rng, -40, 40), 0, platform::kScreenWidth - 1);
+        pt.y = std::clamp<int>(pt.y + Uniform(rng, -40, 40), platform::shell::kNavBarHeight, kPanelTop - 1);
+        run.Backend().Schedule(at + static_cast<std::uint64_t>(i + 1) * 5, Mouse(Event::Kind::MouseMove, pt));
+      }
+      run.Backend().Schedule(at + static_cast<std::uint64_t>(moves + 1) * 5, Mouse(Event::Kind::MouseUp, pt));
+      log.Add(at, what + " to " + std::to_string(pt.x) + "," + std::to_string(pt.y));
+      break;
+    }
+    case kWheel: {
+      Event e = Mouse(Event::Kind::MouseWheel, HarmlessPoint(rng, 0, platform::kScreenHeight));
+      e.wheel = Uniform(rng, -3, 3);
+      run.Backend().Schedule(at, e);
+      log.Add(at, "wheel " + std::to_string(e.wheel));
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+void StepLog::Add(std::uint64_t at, std::string what) { m_lines.emplace_back(at, std::move(what)); }
+
+std::string StepLog::Around(std::uint64_t from, std::uint64_t to, std::size_t max) const {
+  std::vector<const std::pair<std::uint64_t, std::string>*> picked;
+  for (const auto& line : m_lines) {
+    if (line.first >= from && line.first <= to) picked.push_back(&line);
+  }
+  const std::size_t skip = picked.size() > max ? picked.size() - max : 0;
+  std::ostringstream out;
+  for (std::size_t i = skip; i < picked.size(); ++i) out << "  " << picked[i]->first << " ms: " << picked[i]->second << "\n";
+  return out.str();
+}
+
+std::string StepLog::All() const {
+  std::ostringstream out;
+  for (const auto& [at, what] : m_lines) out << at << " ms: " << what << "\n";
+  return out.str();
+}
+
+void AddRandomSteps(ProgramRun& run, std::mt19937& rng, std::uint64_t start, std::uint64_t end, StepLog& log) {
+  for (std::uint64_t at = start + Gap(rng); at < end; at += Gap(rng)) AddStep(run, rng, at, log);
+}
+
+Ending EndRun(ProgramRun& run, std::mt19937& rng, StepLog& log) {
+  auto& backend = run.Backend();
+  const std::uint64_t now = run.Clock().NowMs();
+  Ending ending;
+  if (std::getenv("SOAK_DEBUG")) {
+    WCHAR cls[32] = {};
+    HWND f = ::GetFocus();
+    ::GetClassName(f, cls, 32);
+    std::fprintf(stderr, "DEBUG end at %llu: focus %p (%s id %d) active %p dialog %p sip %d enabled %d\n",
+                 (unsigned long long)now, (void*)f, std::string(cls, cls + 8).c_str(), ::GetDlgCtrlID(f),
+                 (void*)::GetActiveWindow(), (void*)ProgramRun::Dialog(), (int)SHSipIsUp(), (int)::IsWindowEnabled(ProgramRun::Dialog()));
+  }
+  std::uint64_t at = now + static_cast<std::uint64_t>(Uniform(rng, 1, 40));
+  if (Chance(rng, 0.4)) {
+    // A last press, and the ending right on it or while what it started is still going.
+    static constexpr std::array<std::pair<int, const char*>, 4> kPresses{
+        {{IDC_BTN_MORSE, "Morse"}, {IDC_BTN_SIGN, "Sign"}, {IDC_BTN_ABOUT, "?"}, {IDC_BTN_PHONETIC, "Phonetic"}}};
+    const auto& [id, name] = kPresses[static_cast<std::size_t>(Uniform(rng, 0, kPresses.size() - 1))];
+    const RECT r = ProgramRun::ScreenRect(id);
+    const POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    backend.Schedule(at, Mouse(Event::Kind::MouseDown, centre));
+    backend.Schedule(at, Mouse(Event::Kind::MouseUp, centre));
+    log.Add(at, std::string("end: click ") + name);
+    at += static_cast<std::uint64_t>(Chance(rng, 0.3) ? 0 : Uniform(rng, 1, 2500));
+  } else {
+    ending.mustEndAt = at;
+  }
+
+  auto click = [&](POINT pt) {
+    backend.Schedule(at, Mouse(Event::Kind::MouseDown, pt));
+    backend.Schedule(at, Mouse(Event::Kind::MouseUp, pt));
+  };
+  auto key = [&](unsigned vk) {
+    backend.Schedule(at, KeyEvent(Event::Kind::KeyDown, vk));
+    backend.Schedule(at, KeyEvent(Event::Kind::KeyUp, vk));
+  };
+  static std::discrete_distribution<int> kinds({35, 25, 15, 15, 10});
+  switch (kinds(rng)) {
+    case 0: {
+      Event e;
+      e.kind = Event::Kind::CloseRequest;
+      backend.Schedule(at, e);
+      log.Add(at, "end: close request");
+      break;
+    }
+    case 1:
+      click(POINT{(kOkButton.left + kOkButton.right) / 2, (kOkButton.top + kOkButton.bottom) / 2});
+      log.Add(at, "end: the round ok");
+      break;
+    case 2:
+      key(VK_ESCAPE);
+      log.Add(at, "end: Esc");
+      break;
+    case 3:
+      key(VK_RETURN);
+      log.Add(at, "end: Enter");
+      break;
+    default:
+      if (!SHSipIsUp()) {
+        click(kSipButton);
+        log.Add(at, "end: tap the input panel button");
+        if (ending.mustEndAt != 0) ending.mustEndAt = ++at;
+        else ++at;
+      }
+      click(POINT{(kPanelEnter.left + kPanelEnter.right) / 2, (kPanelEnter.top + kPanelEnter.bottom) / 2});
+      log.Add(at, "end: the input panel's Enter key");
+      break;
+  }
+  // Whatever the ending met (a box it closed instead, a playback it waited for), a close
+  // request on a resting program ends it.
+  for (int i = 1; i <= 30; ++i) {
+    Event e;
+    e.kind = Event::Kind::CloseRequest;
+    backend.Schedule(at + static_cast<std::uint64_t>(i) * 5000, e);
+  }
+  return ending;
+}
+
+}  // namespace norvale::soak
