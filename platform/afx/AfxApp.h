@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "afx/AfxCmdTarget.h"
 #include "afx/AfxString.h"
@@ -23,7 +24,8 @@ public:
   HINSTANCE m_hInstance = nullptr;
   CWnd* m_pMainWnd = nullptr;
 
-  // Set by the start-up code before InitInstance.
+  // Set by the start-up code before InitInstance: the name, unless the constructor was given
+  // one, becomes platform::afx::ApplicationName(exePath).
   void SetNameFromExecutable(const std::string& exePath);
 
 private:
@@ -37,3 +39,11 @@ HINSTANCE AfxGetInstanceHandle();
 // A modal box owned by the active window, captioned with the application name, with
 // MB_SETFOREGROUND; a type without an icon gets MB_ICONEXCLAMATION. The help id is not used here.
 int AfxMessageBox(LPCTSTR text, UINT type = 0, UINT helpId = 0);
+
+namespace platform::afx {
+
+// The application's name for an executable path: the file name without directory (either
+// separator) and without its last extension, decoded from UTF-8.
+std::u16string ApplicationName(std::string_view exePath);
+
+}  // namespace platform::afx

@@ -11,8 +11,9 @@
 
 namespace {
 
-// Every message of an MFC-style dialog passes here. Memory exhaustion inside a handler abandons
-// that handler, is reported, and leaves the dialog running.
+// Every message of an MFC-style dialog passes here. A platform exception escaping a handler
+// abandons that handler, is reported, and leaves the dialog running: memory exhaustion as
+// "Out of memory.", every other one with its own text.
 INT_PTR AfxDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   CDialog* dialog = nullptr;
   if (msg == WM_INITDIALOG) {
@@ -27,14 +28,19 @@ INT_PTR AfxDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return dialog->HandleDialogMessage(msg, wParam, lParam);
   } catch (const std::bad_alloc&) {
     AfxMessageBox(u"Out of memory.", MB_OK | MB_ICONEXCLAMATION, 0);
-    return TRUE;
+  } catch (const CException& e) {
+    AfxMessageBox(e.ReportText().c_str(), MB_OK | MB_ICONEXCLAMATION, 0);
   }
+  return TRUE;
 }
 
 }  // namespace
 
 void DDX_Control(CDataExchange* dx, int id, CWnd& control) {
-  if (control.m_hWnd != nullptr) return;  // bound on the first exchange only
+  // Bound on the first exchange only. A wrapper whose window has gone (with an earlier run of
+  // the same dialog object) is free again, as its control went with that dialog.
+  if (control.m_hWnd != nullptr && ::IsWindow(control.m_hWnd)) return;
+  control.m_hWnd = nullptr;
   HWND child = ::GetDlgItem(dx->m_pDlgWnd->m_hWnd, id);
   if (child == nullptr) throw CNotSupportedException();
   control.Attach(child);
@@ -63,9 +69,11 @@ BOOL CDialog::UpdateData(BOOL saveAndValidate) {
   CDataExchange dx(this, saveAndValidate);
   try {
     DoDataExchange(&dx);
-  } catch (const CNotSupportedException&) {
-    AfxMessageBox(u"An unsupported operation was attempted.", MB_OK | MB_ICONEXCLAMATION, 0);
-    EndDialog(-1);
+  } catch (const CNotSupportedException& e) {
+    AfxMessageBox(e.ReportText().c_str(), MB_OK | MB_ICONEXCLAMATION, 0);
+    // A dialog whose controls cannot be bound is not usable: it ends with -1. A failed saving
+    // exchange only refuses what asked for it (OnOK then leaves the dialog open).
+    if (!saveAndValidate) EndDialog(-1);
     return FALSE;
   }
   return TRUE;

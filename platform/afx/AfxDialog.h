@@ -14,6 +14,7 @@ public:
 };
 
 // Binds `control` to the dialog's child `id` on the first exchange; later exchanges do nothing.
+// A wrapper whose window has been destroyed (a dialog object run again) is bound anew.
 // A child the template lacks is an unsupported operation: the dialog shows so and ends with -1.
 void DDX_Control(CDataExchange* dx, int id, CWnd& control);
 
@@ -25,6 +26,8 @@ public:
   // Runs the dialog modally; IDOK, IDCANCEL, or -1 when it cannot be made.
   virtual INT_PTR DoModal();
   void EndDialog(int result);
+  // Runs the data exchange; FALSE when it fails (the user has been told). A failed loading
+  // exchange also ends the dialog with -1.
   BOOL UpdateData(BOOL saveAndValidate = TRUE);
 
   // The dialog procedure's entry into this object (public for the platform's dialog proc).

@@ -11,6 +11,8 @@ CGdiObject::~CGdiObject() { DeleteObject(); }
 
 BOOL CGdiObject::Attach(HGDIOBJ object) {
   if (object == nullptr) return FALSE;
+  // The handle held already stays; any other is let go of, so that it does not leak.
+  if (object == m_hObject) return TRUE;
   DeleteObject();
   m_hObject = object;
   return TRUE;

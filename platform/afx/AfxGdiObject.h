@@ -15,7 +15,8 @@ public:
 
   HGDIOBJ m_hObject = nullptr;
 
-  // Holds `object`; a null handle is refused (FALSE) and the wrapper stays empty.
+  // Holds `object`, deleting a different handle held before; a null handle is refused (FALSE)
+  // and the wrapper keeps what it had.
   BOOL Attach(HGDIOBJ object);
   // Gives the handle up without deleting it.
   HGDIOBJ Detach();

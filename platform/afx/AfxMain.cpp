@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "afx/AfxApp.h"
 #include "afx/AfxRun.h"
 #include "backend/sdl2/Sdl2Backend.h"
 #include "instance/SingleInstance.h"
@@ -80,7 +81,7 @@ int main(int argc, char** argv) {
   }
 
   std::string error;
-  auto sdl = platform::sdl2::CreateSdl2Backend(std::u16string(name.begin(), name.end()), &error);
+  auto sdl = platform::sdl2::CreateSdl2Backend(platform::afx::ApplicationName(exe), &error);
   if (!sdl) {
     // The back end says what failed, e.g. "cannot open a display: x11 not available".
     std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());

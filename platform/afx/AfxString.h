@@ -2,6 +2,7 @@
 // them changes (copy on write), so passing strings around is cheap as on the device.
 #pragma once
 
+#include <compare>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,6 +40,14 @@ public:
 
   friend bool operator==(const CString& a, const CString& b) { return a.View() == b.View(); }
   friend bool operator==(const CString& a, LPCTSTR b) { return a.View() == std::u16string_view(b ? b : u""); }
+  // Ordered by the text, character by character, as Compare orders. Without these, `a < b`
+  // would still compile, comparing the buffers' addresses through the conversion to LPCTSTR.
+  friend std::strong_ordering operator<=>(const CString& a, const CString& b) {
+    return a.View() <=> b.View();
+  }
+  friend std::strong_ordering operator<=>(const CString& a, LPCTSTR b) {
+    return a.View() <=> std::u16string_view(b ? b : u"");
+  }
   int Compare(LPCTSTR other) const;
 
   // A writable buffer of at least `minLength` characters plus the null; ReleaseBuffer(-1) takes

@@ -61,7 +61,10 @@ void CWnd::CenterWindow(CWnd* alternateOwner) {
   x = std::max(area.left, std::min(x, static_cast<int>(area.right) - width));
   y = std::max(area.top, std::min(y, static_cast<int>(area.bottom) - height));
 
-  if (HWND parent = ::GetParent(m_hWnd)) {
+  // A child is placed in its parent's client coordinates; a top level stays in screen ones.
+  // (GetParent is no test: a top level answers it with its owner.)
+  const auto style = static_cast<DWORD>(::GetWindowLong(m_hWnd, GWL_STYLE));
+  if (HWND parent = ::GetParent(m_hWnd); parent != nullptr && (style & WS_CHILD) != 0) {
     POINT pt{x, y};
     ::ScreenToClient(parent, &pt);
     x = pt.x;

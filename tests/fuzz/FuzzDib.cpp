@@ -1,6 +1,7 @@
-// The DIB fuzz body: the bytes decoded as a bitmap and as an icon image; what decodes is blitted
-// and drawn onto a small surface (whose pixels must then be the picture's), read back with
-// GetObject and GetIconInfo, and deleted, leaving no object or DC behind.
+// The DIB fuzz body: the bytes decoded as a bitmap and as an icon image (and taken as the bits
+// of CreateBitmap); what decodes is blitted and drawn onto a small surface (whose pixels must
+// then be the picture's), read back with GetObject and GetIconInfo, and deleted, leaving no
+// object or DC behind.
 #include <algorithm>
 #include <vector>
 
@@ -110,6 +111,26 @@ void CheckIcon(HICON icon) {
   NV_FUZZ_CHECK(!platform::gdi::IsLiveIcon(icon), "a destroyed icon stays alive");
 }
 
+// The same bytes as the device-dependent bits of CreateBitmap, which has no length to check
+// against: its size and depth come from the first bytes and are cut to what the data holds.
+void CheckDeviceBits(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() < 3) return;
+  constexpr UINT kDepths[] = {1, 16, 24, 32};
+  const int width = 1 + bytes[0] % 64;
+  const int height = 1 + bytes[1] % 64;
+  const UINT depth = kDepths[bytes[2] % 4];
+  const std::size_t stride = ((static_cast<std::size_t>(width) * depth + 15) / 16) * 2;
+  if (stride * static_cast<std::size_t>(height) > bytes.size()) return;
+  const HBITMAP bitmap = CreateBitmap(width, height, 1, depth, bytes.data());
+  NV_FUZZ_CHECK(bitmap != nullptr, "CreateBitmap of enough bits");
+  BITMAP bm{};
+  NV_FUZZ_CHECK(GetObject(bitmap, sizeof bm, &bm) == sizeof bm && bm.bmWidth == width &&
+                    bm.bmHeight == height && bm.bmBitsPixel == depth &&
+                    static_cast<std::size_t>(bm.bmWidthBytes) == stride,
+                "GetObject of a bitmap made from bits");
+  NV_FUZZ_CHECK(DeleteObject(bitmap) == TRUE, "DeleteObject of a bitmap made from bits");
+}
+
 }  // namespace
 
 void FuzzDib(std::span<const std::uint8_t> bytes) {
@@ -117,6 +138,7 @@ void FuzzDib(std::span<const std::uint8_t> bytes) {
   const int dcs = platform::gdi::LiveDcCount();
   if (const HBITMAP bitmap = platform::gdi::CreateBitmapFromPackedDib(bytes)) CheckBitmap(bitmap);
   if (const HICON icon = platform::gdi::CreateIconFromResourceBits(bytes)) CheckIcon(icon);
+  CheckDeviceBits(bytes);
   NV_FUZZ_CHECK(platform::gdi::LiveObjectCount() == objects, "a drawing object was leaked");
   NV_FUZZ_CHECK(platform::gdi::LiveDcCount() == dcs, "a device context was leaked");
 }

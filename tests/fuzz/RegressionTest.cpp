@@ -1,15 +1,28 @@
 // Replays every saved fuzz finding (regressions/<target>/*) and the seeds made at build time from
 // the program's resources through the body of their fuzz target, so a fault that was fixed stays
-// fixed. A body aborts on a fault, which fails the test run; the trace names the file it read.
+// fixed. Each file runs in a child process of its own, as a body aborts on a fault: the failure
+// then names the file and the other files still run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "FuzzBodies.h"
+
+namespace norvale::fuzz {
+
+// Names the target in test output, found by GoogleTest next to the type.
+void PrintTo(const FuzzTarget& target, std::ostream* out) {
+  *out << target.name;
+}
+
+}  // namespace norvale::fuzz
 
 namespace {
 
@@ -43,7 +56,12 @@ protected:
     for (const fs::path& file : files) {
       SCOPED_TRACE(file.string());
       const std::vector<std::uint8_t> bytes = ReadFile(file);
-      GetParam().body(bytes);
+      EXPECT_EXIT(
+          {
+            GetParam().body(bytes);
+            std::exit(0);
+          },
+          testing::ExitedWithCode(0), "");
     }
   }
 };

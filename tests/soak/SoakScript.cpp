@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <sstream>
 
 #include "RandomText.h"
@@ -233,9 +232,20 @@ void AddStep(ProgramRun& run, std::mt19937& rng, std::uint64_t at, StepLog& log)
   }
 }
 
+// Enter presses a focused push button rather than ending the dialog.
+bool EnterPressesTheFocus() {
+  HWND focus = ::GetFocus();
+  return focus != nullptr && (::SendMessage(focus, WM_GETDLGCODE, 0, 0) & (DLGC_UNDEFPUSHBUTTON | DLGC_DEFPUSHBUTTON)) != 0;
+}
+
 }  // namespace
 
-void StepLog::Add(std::uint64_t at, std::string what) { m_lines.emplace_back(at, std::move(what)); }
+void StepLog::Add(std::uint64_t at, std::string what) {
+  // Steps taken while the program runs come in after the planned ones: keep the time order.
+  const auto after = std::upper_bound(m_lines.begin(), m_lines.end(), at,
+                                      [](std::uint64_t t, const auto& line) { return t < line.first; });
+  m_lines.emplace(after, at, std::move(what));
+}
 
 std::string StepLog::Around(std::uint64_t from, std::uint64_t to, std::size_t max) const {
   std::vector<const std::pair<std::uint64_t, std::string>*> picked;
@@ -262,14 +272,6 @@ Ending EndRun(ProgramRun& run, std::mt19937& rng, StepLog& log) {
   auto& backend = run.Backend();
   const std::uint64_t now = run.Clock().NowMs();
   Ending ending;
-  if (std::getenv("SOAK_DEBUG")) {
-    WCHAR cls[32] = {};
-    HWND f = ::GetFocus();
-    ::GetClassName(f, cls, 32);
-    std::fprintf(stderr, "DEBUG end at %llu: focus %p (%s id %d) active %p dialog %p sip %d enabled %d\n",
-                 (unsigned long long)now, (void*)f, std::string(cls, cls + 8).c_str(), ::GetDlgCtrlID(f),
-                 (void*)::GetActiveWindow(), (void*)ProgramRun::Dialog(), (int)SHSipIsUp(), (int)::IsWindowEnabled(ProgramRun::Dialog()));
-  }
   std::uint64_t at = now + static_cast<std::uint64_t>(Uniform(rng, 1, 40));
   if (Chance(rng, 0.4)) {
     // A last press, and the ending right on it or while what it started is still going.
@@ -314,6 +316,7 @@ Ending EndRun(ProgramRun& run, std::mt19937& rng, StepLog& log) {
     case 3:
       key(VK_RETURN);
       log.Add(at, "end: Enter");
+      if (EnterPressesTheFocus()) ending.mustEndAt = 0;
       break;
     default:
       if (!SHSipIsUp()) {
@@ -324,6 +327,7 @@ Ending EndRun(ProgramRun& run, std::mt19937& rng, StepLog& log) {
       }
       click(POINT{(kPanelEnter.left + kPanelEnter.right) / 2, (kPanelEnter.top + kPanelEnter.bottom) / 2});
       log.Add(at, "end: the input panel's Enter key");
+      if (EnterPressesTheFocus()) ending.mustEndAt = 0;
       break;
   }
   // Whatever the ending met (a box it closed instead, a playback it waited for), a close

@@ -18,6 +18,7 @@ public:
   // The steps from `from` ms on, at most `max` of them (the last ones when there are more).
   std::string Around(std::uint64_t from, std::uint64_t to, std::size_t max) const;
   std::string All() const;
+  std::size_t Size() const { return m_lines.size(); }
 
 private:
   std::vector<std::pair<std::uint64_t, std::string>> m_lines;
@@ -25,14 +26,14 @@ private:
 
 // Places random steps from `start` up to `end` (exclusive): clicks anywhere on the screen and on
 // every control, row selections, keys, typing and pasting. None of them can end the program: the
-// round ok, Esc, Enter (here it ends the dialog from any control) and close requests are kept
-// for EndRun.
+// round ok, Esc, Enter (it ends the dialog unless a push button has the focus) and close
+// requests are kept for EndRun.
 void AddRandomSteps(test::ProgramRun& run, std::mt19937& rng, std::uint64_t start, std::uint64_t end,
                     StepLog& log);
 
 struct Ending {
-  // The time the program must be gone at, or 0 when a last press came first and the end may
-  // wait for it.
+  // The time the program must be gone at, or 0 when the end may wait (a last press came first,
+  // or Enter meets a focused push button and presses it).
   std::uint64_t mustEndAt = 0;
 };
 

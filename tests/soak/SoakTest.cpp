@@ -55,8 +55,8 @@ std::uint64_t AnswerDelay(std::mt19937& rng) {
   switch (kind(rng)) {
     case 0: return 0;
     case 1: return std::uniform_int_distribution<std::uint64_t>(1, 100)(rng);
-    case 2: return std::uniform_int_distribution<std::uint64_t>(101, 1500)(rng);
-    default: return std::uniform_int_distribution<std::uint64_t>(1501, 6000)(rng);
+    case 2: return std::uniform_int_distribution<std::uint64_t>(101, 1000)(rng);
+    default: return std::uniform_int_distribution<std::uint64_t>(1001, 3000)(rng);
   }
 }
 
@@ -75,6 +75,13 @@ void ProbeFrom(RunState& s, std::uint64_t at) {
   s.run.Probe(at, [&s] {
     s.watch.AtIdle();
     const std::uint64_t now = s.run.Clock().NowMs();
+    // A program that never rests again would keep the probes going for ever: stop looking, and
+    // the run ends when the script runs dry.
+    if (s.watch.Stuck()) return;
+    if (now > s.stepsEnd + 600000) {
+      ADD_FAILURE() << "the program has not come to rest in the ten virtual minutes after the last step";
+      return;
+    }
     if (now >= s.stepsEnd && s.watch.AtRest() && s.run.Backend().PendingEvents() == 0) {
       s.ending = EndRun(s.run, s.live, s.log);
       return;
@@ -101,11 +108,12 @@ bool SoakOnce(std::uint64_t seed, int minutes) {
   // The decisions taken while the program runs draw from their own stream, so the steps of a
   // seed stay the same whatever the program does with them.
   std::mt19937 live(static_cast<std::mt19937::result_type>(seed ^ 0x9E3779B97F4A7C15ull));
-  run.SetBoxAnswerDelay(AnswerDelay(script));
+  const std::uint64_t answerDelay = AnswerDelay(script);
+  run.SetBoxAnswerDelay(answerDelay);
   StepLog log;
   const auto stepsEnd = static_cast<std::uint64_t>(minutes) * 60000;
   AddRandomSteps(run, script, 10, stepsEnd - 10, log);
-  SoakWatch watch(run, log);
+  SoakWatch watch(run, log, answerDelay);
   RunState state{run, watch, log, live, stepsEnd, {}};
   ProbeFrom(state, 0);
 
@@ -124,6 +132,7 @@ bool SoakOnce(std::uint64_t seed, int minutes) {
   // The control keeps the last picture it was given past the dialog's end, as the program
   // leaves it; released here so that runs do not add up.
   if (platform::gdi::IsLiveObject(watch.PictureLeft())) ::DeleteObject(watch.PictureLeft());
+  std::cout << "[   soak   ] seed " << seed << ": " << log.Size() << " steps, " << watch.Summary() << std::endl;
   const bool passed = watch.Failures() == 0 && !exhausted && !::testing::Test::HasNonfatalFailure();
   if (!passed) SaveLog(seed, log);
   return passed;

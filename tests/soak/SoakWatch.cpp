@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cstdint>
 #include <numeric>
 #include <sstream>
 
@@ -14,6 +15,7 @@
 #include "dialog/Dialog.h"
 #include "gdi/GdiInternal.h"
 #include "resource.h"
+#include "shell/Shell.h"
 #include "window/Window.h"
 
 namespace norvale::soak {
@@ -121,20 +123,21 @@ HGDIOBJ ShownPicture() {
 
 }  // namespace
 
-SoakWatch::SoakWatch(ProgramRun& run, const StepLog& log)
-    : m_run(run), m_log(log), m_lampOff(test::ProgramBitmap(IDB_LAMP_OFF)) {
+SoakWatch::SoakWatch(ProgramRun& run, StepLog& log, std::uint64_t answerDelay)
+    : m_run(run), m_log(log), m_answerDelay(answerDelay), m_lampOff(test::ProgramBitmap(IDB_LAMP_OFF)) {
   g_watch = this;
 }
 
 SoakWatch::~SoakWatch() { g_watch = nullptr; }
 
-void SoakWatch::Fail(const std::string& kind, const std::string& what) {
+void SoakWatch::Fail(const std::string& kind, const std::string& what, std::uint64_t near) {
   ++m_failures;
   // The first few of a kind say all there is; a broken invariant tends to stay broken.
   if (++m_failuresByKind[kind] > 3) return;
   const std::uint64_t now = m_run.Clock().NowMs();
-  ADD_FAILURE() << "at " << now << " ms: " << what << "\nthe last steps before it:\n"
-                << m_log.Around(now > 20000 ? now - 20000 : 0, now, 25);
+  if (near == UINT64_MAX) near = now;
+  ADD_FAILURE() << "at " << now << " ms: " << what << "\nthe steps before " << near << " ms:\n"
+                << m_log.Around(near > 20000 ? near - 20000 : 0, near, 25);
 }
 
 void SoakWatch::Hook() {
@@ -148,6 +151,7 @@ void SoakWatch::Hook() {
 LRESULT SoakWatch::DialogSpy(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   SoakWatch* watch = g_watch;
   if (watch != nullptr && hwnd == watch->m_dialog) {
+    watch->NoteBoxes();
     if (msg == WM_COMMAND && IsHandled(wParam)) return watch->RunHandler(hwnd, wParam, lParam);
     if (msg == WM_DESTROY) {
       watch->m_gone = true;
@@ -204,10 +208,14 @@ LRESULT SoakWatch::RunHandler(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   const WORD id = LOWORD(wParam);
   const Expectation e = Expect(id);
   const std::size_t sleeps = m_run.Clock().Sleeps().size();
-  const std::size_t boxes = m_run.Boxes().size();
+  // A box opened over another box (a handler running inside a box's loop) is owned by that box,
+  // and the dialog hears nothing of it: only boxes over the dialog itself are looked for.
+  const std::size_t boxes = platform::dialog::OpenMessageBoxes().empty() ? m_boxes.size() : SIZE_MAX;
   const bool busy = m_busy;
   if (e.playback) m_busy = true;
   ++m_handlers;
+  ++m_handlerCalls;
+  if (e.playback) ++m_playbacks;
   LRESULT result = 0;
   try {
     result = ::CallWindowProc(g_dialogProc, hwnd, WM_COMMAND, wParam, lParam);
@@ -241,11 +249,10 @@ void SoakWatch::AfterHandler(WORD id, const Expectation& e, std::size_t sleepsBe
     // A press that found a playback running returns at once.
     if (m_run.Clock().Sleeps().size() != sleepsBefore) Fail("busy", when + ": a press during a playback slept");
   }
-  if (!e.boxText.empty()) {
-    const auto& all = m_run.Boxes();
+  if (!e.boxText.empty() && boxesBefore != SIZE_MAX) {
     bool shown = false;
-    for (std::size_t i = boxesBefore; i < all.size(); ++i) {
-      const test::BoxRecord& b = all[i];
+    for (std::size_t i = boxesBefore; i < m_boxes.size(); ++i) {
+      const SeenBox& b = m_boxes[i];
       shown = shown || (b.text.find(e.boxText) != std::u16string::npos && (b.type & MB_ICONMASK) == e.boxIcon &&
                         (b.type & MB_TYPEMASK) == MB_OK && b.caption == m_run.Backend().Title());
     }
@@ -254,9 +261,80 @@ void SoakWatch::AfterHandler(WORD id, const Expectation& e, std::size_t sleepsBe
   if (!m_busy) CheckPicture(when, false);
 }
 
+void SoakWatch::NoteBoxes() {
+  for (const auto& box : platform::dialog::OpenMessageBoxes()) {
+    const bool known = std::any_of(m_boxes.begin(), m_boxes.end(), [&](const SeenBox& b) { return b.hwnd == box.hwnd; });
+    if (!known) {
+      const std::uint64_t now = m_run.Clock().NowMs();
+      m_boxes.push_back({box.hwnd, box.caption, box.text, box.type, now, now + m_answerDelay + 1000});
+    }
+  }
+}
+
+void SoakWatch::AnswerAgain() {
+  // The user's answer is given once; a box still there a second later (another box covered it,
+  // or the input panel lies over its OK) is answered again, as a person would: lower the panel
+  // if it is in the way, then tap OK.
+  const auto open = platform::dialog::OpenMessageBoxes();
+  if (open.empty()) return;
+  const HWND top = open.back().hwnd;  // the innermost: the only one that takes input
+  const auto seen = std::find_if(m_boxes.begin(), m_boxes.end(), [&](const SeenBox& b) { return b.hwnd == top; });
+  const std::uint64_t now = m_run.Clock().NowMs();
+  if (seen == m_boxes.end() || now < seen->answerAt) return;
+  seen->answerAt = now + 1000;
+  RECT ok{};
+  HWND button = ::GetDlgItem(top, IDOK);
+  ::GetWindowRect(button, &ok);
+  const POINT centre{(ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2};
+  HWND hit = ::WindowFromPoint(centre);
+  std::uint64_t at = now + 1;
+  auto tap = [&](POINT pt) {
+    platform::InputEvent e;
+    e.x = pt.x;
+    e.y = pt.y;
+    e.kind = platform::InputEvent::Kind::MouseDown;
+    m_run.Backend().Schedule(at, e);
+    e.kind = platform::InputEvent::Kind::MouseUp;
+    m_run.Backend().Schedule(at, e);
+  };
+  if (hit != button && SHSipIsUp() && hit != nullptr && ::GetTopLevel(hit) == platform::shell::InputPanel()) {
+    const RECT sip = platform::shell::InputPanelButtonRect(platform::shell::MenuBarOf(m_dialog));
+    tap(POINT{(sip.left + sip.right) / 2, (sip.top + sip.bottom) / 2});
+    m_log.Add(at++, "answer again: lower the input panel, it covers the box's OK");
+  }
+  tap(centre);
+  m_log.Add(at, "answer again: tap the box's OK");
+}
+
+void SoakWatch::CheckBoxesAnswered() {
+  // The longest answer delay is a few seconds, and a box holds everything behind it: one that
+  // stays a minute has lost the user's answer.
+  const std::uint64_t now = m_run.Clock().NowMs();
+  for (const auto& box : platform::dialog::OpenMessageBoxes()) {
+    for (const SeenBox& b : m_boxes) {
+      if (b.hwnd != box.hwnd || now - b.since < 60000 || m_stuck) continue;
+      m_stuck = true;
+      WCHAR name[32] = {};
+      HWND capture = ::GetCapture();
+      ::GetClassName(capture, name, 32);
+      std::u16string holder(name);
+      Fail("stuck", "the box " + Printable(b.text) + " has been open since " + std::to_string(b.since) +
+                        " ms: clicks on its OK do not reach it (the mouse capture is held by " +
+                        (capture ? Printable(holder) + " id " + std::to_string(::GetDlgCtrlID(capture)) +
+                                       (::IsWindowEnabled(::GetTopLevel(capture)) ? "" : " in a disabled window")
+                                 : std::string("nobody")) +
+                        ")",
+           b.since);
+    }
+  }
+}
+
 void SoakWatch::AtIdle() {
   ++m_idles;
   if (m_dialog == nullptr) Hook();
+  NoteBoxes();
+  CheckBoxesAnswered();
+  AnswerAgain();
   const bool boxes = !platform::dialog::OpenMessageBoxes().empty();
   if (!boxes && (m_busy || m_handlers != 0)) {
     Fail("rest", "the program waits in its main loop with a handler still counted as running");
@@ -365,6 +443,13 @@ void SoakWatch::CheckObjectsAtRest() {
   }
   m_restObjects = objects;
   m_restDcs = dcs;
+}
+
+std::string SoakWatch::Summary() const {
+  std::ostringstream out;
+  out << m_handlerCalls << " handlers, " << m_playbacks << " playbacks, " << m_run.Boxes().size() << " boxes, "
+      << m_idles << " idle looks, gone at " << m_goneAt << " ms";
+  return out.str();
 }
 
 void SoakWatch::AfterRun(int exitCode, bool exhausted, const Ending& ending) {

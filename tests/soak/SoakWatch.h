@@ -18,7 +18,8 @@ namespace norvale::soak {
 
 class SoakWatch {
 public:
-  SoakWatch(test::ProgramRun& run, const StepLog& log);
+  // `answerDelay`: how long the run waits before it answers a box.
+  SoakWatch(test::ProgramRun& run, StepLog& log, std::uint64_t answerDelay);
   ~SoakWatch();
   SoakWatch(const SoakWatch&) = delete;
   SoakWatch& operator=(const SoakWatch&) = delete;
@@ -27,6 +28,8 @@ public:
   void AtIdle();
   // No box open, no handler running: an ending input given now ends the program.
   bool AtRest() const;
+  // A box has stayed open far longer than any answer delay: the user's answer did not reach it.
+  bool Stuck() const { return m_stuck; }
   // Once Run() is over: the program ended as it should have, and left no box behind.
   void AfterRun(int exitCode, bool exhausted, const Ending& ending);
 
@@ -34,6 +37,8 @@ public:
   // one to the control and nobody releases it).
   HGDIOBJ PictureLeft() const { return m_pictureLeft; }
   int Failures() const { return m_failures; }
+  // What the run went through, for its summary line.
+  std::string Summary() const;
 
 private:
   // What a press must lead to, worked out before the handler runs.
@@ -51,15 +56,20 @@ private:
   Expectation Expect(WORD id) const;
   void AfterHandler(WORD id, const Expectation& e, std::size_t sleepsBefore, std::size_t boxesBefore);
 
+  void NoteBoxes();
+  void CheckBoxesAnswered();
+  void AnswerAgain();
   void CheckList(const std::string& when);
   void CheckText();
   void CheckPicture(const std::string& when, bool onScreen);
   void CheckSymbolAtRest();
   void CheckObjectsAtRest();
-  void Fail(const std::string& kind, const std::string& what);
+  // Reports a broken invariant with the steps that led to `near` (by default, now).
+  void Fail(const std::string& kind, const std::string& what, std::uint64_t near = UINT64_MAX);
 
   test::ProgramRun& m_run;
-  const StepLog& m_log;
+  StepLog& m_log;
+  std::uint64_t m_answerDelay;
   platform::gdi::Surface m_lampOff;
   HWND m_dialog = nullptr;
   // The program's busy flag as its behaviour shows it: set while a Morse or Sign press that
@@ -76,9 +86,23 @@ private:
   std::u16string m_checkedText;
   std::optional<int> m_restObjects;
   std::optional<int> m_restDcs;
+  // Every box seen open (as the dialog hears of it or at an idle moment), with when it was
+  // first seen; a box the user closes before the program idles is seen only this way.
+  struct SeenBox {
+    HWND hwnd;
+    std::u16string caption;
+    std::u16string text;
+    UINT type;
+    std::uint64_t since;
+    std::uint64_t answerAt;  // when it is answered again if still open
+  };
+  std::vector<SeenBox> m_boxes;
+  bool m_stuck = false;
   std::map<std::string, int> m_failuresByKind;
   int m_failures = 0;
   std::uint64_t m_idles = 0;
+  std::uint64_t m_handlerCalls = 0;
+  std::uint64_t m_playbacks = 0;
 };
 
 }  // namespace norvale::soak

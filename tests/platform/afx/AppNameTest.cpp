@@ -19,14 +19,14 @@ TEST(AppName, IsTheExecutablesFileNameWithoutDirectoryAndExtension) {
       {"/x/norvale", u"norvale"},
       {"norvale", u"norvale"},
       {"./norvale.exe", u"norvale"},
-      {"/a.b/norvale", u"norvale"},             // a dot in a directory is no extension
-      {"/a/archive.tar.gz", u"archive.tar"},    // only the last extension goes
-      {"/home/user/.norvale", u".norvale"},     // a leading dot starts no extension
-      {"\\Windows\\Norvale.exe", u"Norvale"},   // the device's separator
-      {"/opt/Norv\xC3\xA4le.exe", u"Norv\u00E4le"},                 // UTF-8, as Linux names are
+      {"/a.b/norvale", u"norvale"},                  // a dot in a directory is no extension
+      {"/a/archive.tar.gz", u"archive.tar"},         // only the last extension goes
+      {"/home/user/.norvale", u".norvale"},          // a leading dot starts no extension
+      {"\\Windows\\Norvale.exe", u"Norvale"},        // the device's separator
+      {"/opt/Norv\xC3\xA4le.exe", u"Norv\u00E4le"},  // UTF-8, as Linux names are
       {"/opt/\xE2\x9C\x8B\xF0\x9F\x91\x8B", u"\u270B\U0001F44B"},  // three and four bytes
-      {"/opt/bad\xFFname", u"bad\uFFFDname"},   // a byte that is no UTF-8
-      {"/opt/cut\xC3", u"cut\uFFFD"},           // a sequence cut short
+      {"/opt/bad\xFFname", u"bad\uFFFDname"},                      // a byte that is no UTF-8
+      {"/opt/cut\xC3", u"cut\uFFFD"},                              // a sequence cut short
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);

@@ -17,15 +17,17 @@ public:
   CEdit m_edit;
   CButton m_one;
   CWnd m_extra;
-  int extraId = 0;                 // a further control to bind, after the list and the edit
-  std::vector<BOOL> exchanges;     // the direction of every exchange
+  int extraId = 0;  // a further control to bind, after the list and the edit
+  bool extraOnlyWhenSaving = false;
+  std::vector<BOOL> exchanges;  // the direction of every exchange
 
 protected:
   void DoDataExchange(CDataExchange* dx) override {
     exchanges.push_back(dx->m_bSaveAndValidate);
     DDX_Control(dx, IDC_LIST, m_list);
     DDX_Control(dx, IDC_EDIT, m_edit);
-    if (extraId != 0) DDX_Control(dx, extraId, m_extra);
+    if (extraId != 0 && (dx->m_bSaveAndValidate || !extraOnlyWhenSaving))
+      DDX_Control(dx, extraId, m_extra);
     DDX_Control(dx, IDC_ONE, m_one);
   }
 };
@@ -117,6 +119,25 @@ TEST_F(DataExchange, AControlTheTemplateLacksEndsTheDialogWithMinusOne) {
   EXPECT_FALSE(::IsWindow(dlg));
   EXPECT_FALSE(::IsWindow(bar));
   EXPECT_EQ(dialog.m_hWnd, nullptr);
+}
+
+TEST_F(DataExchange, AFailedSavingExchangeKeepsTheDialogOpen) {
+  CBindingDlg dialog;
+  dialog.extraId = IDC_MISSING;
+  dialog.extraOnlyWhenSaving = true;
+  std::vector<SeenBox> boxes;
+  bool openAfterOk = false;
+  Then([&] { TapAt(Centre(platform::shell::OkButtonRect())); });
+  ThenAnswerBox(&boxes);
+  Then([&] {
+    openAfterOk = ::IsWindowVisible(dialog.m_hWnd) != FALSE;
+    Key(VK_ESCAPE);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL) << "OK did not end it, Esc did";
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, u"An unsupported operation was attempted.");
+  EXPECT_TRUE(openAfterOk);
+  EXPECT_EQ(dialog.exchanges, (std::vector<BOOL>{FALSE, TRUE}));
 }
 
 }  // namespace

@@ -16,7 +16,9 @@ namespace {
 using platform::gdi::IsLiveObject;
 using platform::gdi::LiveObjectCount;
 
-HBITMAP NewBitmap() { return ::CreateBitmap(2, 2, 1, 32, nullptr); }
+HBITMAP NewBitmap() {
+  return ::CreateBitmap(2, 2, 1, 32, nullptr);
+}
 
 TEST(GdiObjectOwnership, ANullHandleIsRefusedAndTheWrapperStaysEmpty) {
   const int start = LiveObjectCount();

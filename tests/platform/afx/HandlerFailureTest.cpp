@@ -41,10 +41,10 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CFailingDlg, CDialog)
-  ON_BN_CLICKED(IDC_ONE, OnOutOfMemory)
-  ON_BN_CLICKED(IDC_BASE, OnUnsupported)
-  ON_BN_CLICKED(IDC_TWO, OnTwo)
-  ON_BN_CLICKED(IDC_PLAIN, OnPump)
+ON_BN_CLICKED(IDC_ONE, OnOutOfMemory)
+ON_BN_CLICKED(IDC_BASE, OnUnsupported)
+ON_BN_CLICKED(IDC_TWO, OnTwo)
+ON_BN_CLICKED(IDC_PLAIN, OnPump)
 END_MESSAGE_MAP()
 
 using HandlerFailure = WindowTest;

@@ -25,8 +25,8 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CBaseTestDlg, CDialog)
-  ON_BN_CLICKED(IDC_BASE, OnBase)
-  ON_BN_CLICKED(IDC_ONE, OnBaseOne)
+ON_BN_CLICKED(IDC_BASE, OnBase)
+ON_BN_CLICKED(IDC_ONE, OnBaseOne)
 END_MESSAGE_MAP()
 
 class CRoutingDlg : public CBaseTestDlg {
@@ -59,10 +59,10 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CRoutingDlg, CBaseTestDlg)
-  ON_BN_CLICKED(IDC_ONE, OnOne)
-  ON_BN_CLICKED(IDC_TWO, OnTwo)
-  ON_EN_CHANGE(IDC_EDIT, OnChangeEdit)
-  ON_LBN_SELCHANGE(IDC_LIST, OnSelchangeList)
+ON_BN_CLICKED(IDC_ONE, OnOne)
+ON_BN_CLICKED(IDC_TWO, OnTwo)
+ON_EN_CHANGE(IDC_EDIT, OnChangeEdit)
+ON_LBN_SELCHANGE(IDC_LIST, OnSelchangeList)
 END_MESSAGE_MAP()
 
 using MessageMap = WindowTest;
@@ -98,7 +98,8 @@ TEST_F(MessageMap, RoutesEachNotificationByIdAndCode) {
                     reinterpret_cast<LPARAM>(::GetDlgItem(dialog.m_hWnd, c.id)));
       EXPECT_EQ(dialog.log, c.handled);
     }
-    dialog.EndDialog(IDCANCEL);
+    dialog.endOnOkCancel = true;
+    Key(VK_ESCAPE);
   });
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   EXPECT_EQ(StepsLeft(), 0u);

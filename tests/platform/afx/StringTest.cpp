@@ -11,7 +11,9 @@
 
 namespace {
 
-std::u16string Text(const CString& s) { return std::u16string(static_cast<LPCTSTR>(s)); }
+std::u16string Text(const CString& s) {
+  return std::u16string(static_cast<LPCTSTR>(s));
+}
 
 TEST(CStringMaking, EachWayGivesTheTextAndItsLength) {
   struct Case {
@@ -80,9 +82,9 @@ TEST(CStringCompare, ComparesTheTextsCharacterByCharacter) {
     int order;  // the sign of a against b
   };
   const std::vector<Case> cases = {
-      {u"abc", u"abc", 0}, {u"abc", u"abd", -1}, {u"abd", u"abc", 1}, {u"ab", u"abc", -1},
-      {u"abc", u"ab", 1},  {u"", u"a", -1},      {u"a", u"", 1},      {u"", u"", 0},
-      {u"A", u"a", -1},  // case matters
+      {u"abc", u"abc", 0}, {u"abc", u"abd", -1}, {u"abd", u"abc", 1},
+      {u"ab", u"abc", -1}, {u"abc", u"ab", 1},   {u"", u"a", -1},
+      {u"a", u"", 1},      {u"", u"", 0},        {u"A", u"a", -1},  // case matters
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "case " << (&c - cases.data()));

@@ -46,15 +46,17 @@ TEST_F(InputPanel, ATapOnAKeyTypesIntoTheFocusedEdit) {
     std::u16string taps;
     std::vector<std::u16string> changes;  // the edit's text at each EN_CHANGE
   };
+  const std::u16string shift(1, kShiftKey);
+  const std::u16string back(1, kBackKey);
   const std::vector<Case> cases = {
       {u"hi", {u"h", u"hi"}},
-      {u"\x0Ehi", {u"H", u"Hi"}},  // shift holds for one key only
+      {shift + u"hi", {u"H", u"Hi"}},  // shift holds for one key only
       {u"a1 /", {u"a", u"a1", u"a1 ", u"a1 /"}},
-      {u"\x0E" u"1", {u"!"}},
-      {u"ab\x08", {u"a", u"ab", u"a"}},  // the back key
+      {shift + u"1", {u"!"}},
+      {u"ab" + back, {u"a", u"ab", u"a"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.taps.begin(), c.taps.end()));
+    SCOPED_TRACE(testing::Message() << "case " << (&c - cases.data()));
     CShellTestDlg dialog;
     HWND edit = nullptr;
     HWND dlg = nullptr;
@@ -120,6 +122,31 @@ TEST_F(InputPanel, NeverTakesTheFocusAndTypesIntoWhateverHasIt) {
   EXPECT_EQ(dialog.DoModal(), IDOK);
   EXPECT_EQ(dialog.changes, std::vector<std::u16string>{u"q"});
   EXPECT_EQ(StepsLeft(), 0u);
+}
+
+TEST_F(InputPanel, ItsEnterKeyActsLikeTheKeyboardsEnter) {
+  CShellTestDlg dialog;
+  Then([&] { TapInputPanelButton(dialog); });
+  Then([&] { TapKey(u'k'); });
+  Then([&] { TapKey(kEnterKey); });
+  // Enter in the edit presses the dialog's default: with no default button, IDOK.
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(dialog.okCount, 1);
+  EXPECT_EQ(dialog.changes, std::vector<std::u16string>{u"k"});
+  EXPECT_EQ(StepsLeft(), 0u);
+}
+
+TEST_F(InputPanel, AKeyLeftBeforeTheStylusIsLiftedTypesNothing) {
+  CShellTestDlg dialog;
+  Then([&] { TapInputPanelButton(dialog); });
+  Then([&] {
+    const POINT from = KeyCentre(u'a');
+    const POINT to = KeyCentre(u's');
+    Now().MouseDown(from.x, from.y).MouseMove(to.x, to.y).MouseUp(to.x, to.y);
+  });
+  Then([&] { TapOk(); });
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_TRUE(dialog.changes.empty());
 }
 
 }  // namespace

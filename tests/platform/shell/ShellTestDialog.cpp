@@ -4,8 +4,8 @@
 namespace shelltest {
 
 BEGIN_MESSAGE_MAP(CShellTestDlg, CDialog)
-  ON_EN_CHANGE(IDC_EDIT, OnChangeEdit)
-  ON_BN_CLICKED(IDC_BOX, OnBox)
+ON_EN_CHANGE(IDC_EDIT, OnChangeEdit)
+ON_BN_CLICKED(IDC_BOX, OnBox)
 END_MESSAGE_MAP()
 
 }  // namespace shelltest

@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,11 @@
 #include "window/Clock.h"
 #include "window/WindowSystem.h"
 
+// Rectangles read as their four sides in a failure message.
+inline void PrintTo(const RECT& r, std::ostream* os) {
+  *os << "{" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << "}";
+}
+
 namespace shelltest {
 
 inline POINT Centre(const RECT& r) {
@@ -34,7 +40,9 @@ inline RECT WindowRect(HWND hwnd) {
   return r;
 }
 
-inline bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+inline bool IsEmpty(const RECT& r) {
+  return r.right <= r.left || r.bottom <= r.top;
+}
 
 inline std::u16string TextOf(HWND hwnd) {
   WCHAR buffer[256] = {};
@@ -82,11 +90,16 @@ inline POINT KeyCentre(char16_t key) {
     return POINT{panel.left + (left + right) / 2, panel.top + row * 20 + 10};
   };
   switch (key) {
-    case kBackKey: return at(0, 216, 240);
-    case kEnterKey: return at(2, 210, 240);
-    case kShiftKey: return at(3, 0, 30);
-    case u' ': return at(3, 210, 240);
-    default: break;
+    case kBackKey:
+      return at(0, 216, 240);
+    case kEnterKey:
+      return at(2, 210, 240);
+    case kShiftKey:
+      return at(3, 0, 30);
+    case u' ':
+      return at(3, 210, 240);
+    default:
+      break;
   }
   for (int r = 0; r < 4; ++r) {
     const auto i = rows[r].keys.find(key);
