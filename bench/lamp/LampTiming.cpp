@@ -4,12 +4,13 @@
 // STM_SETIMAGE to its frame being presented.
 //
 //   norvale_bench_lamp [--repeat N] [--label NAME] [--load N [--load-session]] [--slice-us N]
-//                      [--timer-slack-ns N] [--window] [--verbose]
+//                      [--timer-slack-ns N] [--bare | --window] [--verbose]
 //
 // --load starts N spinning processes for the run (--load-session: each in a session of its own);
 // --slice-us and --timer-slack-ns try what the scheduler's slice and the timer slack of the
-// program's thread change; --window presents into the real SDL window as well. Prints key=value
-// lines (lamp.NAME.*) for bench/run.sh;
+// program's thread change; --window presents into the real SDL window as well; --bare runs the
+// peer instead of the program: the same sequence of Sleep calls on the same clock, alone. Prints
+// key=value lines (lamp.NAME.*) for bench/run.sh;
 // --verbose adds every interval on stderr.
 #include <sched.h>
 #include <sys/prctl.h>
@@ -58,6 +59,7 @@ struct Options {
   bool loadOwnSession = false;
   long sliceUs = 0;
   long timerSlackNs = -1;
+  bool bare = false;
   bool window = false;
   bool verbose = false;
 };
@@ -116,6 +118,8 @@ public:
   ~LampBench() { s_current = nullptr; }
 
   void Script(RealTimeBackend& backend);
+  // The peer: the same sleeps as a playback, on the same clock, with no program around them.
+  void RunBare(platform::Clock& clock);
   void Report() const;
   bool Failed() const { return m_failed; }
 
@@ -267,6 +271,27 @@ void LampBench::Script(RealTimeBackend& backend) {
   });
 }
 
+void LampBench::RunBare(platform::Clock& clock) {
+  for (int i = 0; i < m_options.repeat; ++i) {
+    for (int row = 0; row < static_cast<int>(kText.size()); ++row) {
+      Play play{row, {}, 0, false};
+      const CString pattern = CSpellerDlg::MorseFor(kText[static_cast<std::size_t>(row)]);
+      for (int k = 0; k < pattern.GetLength(); ++k) {
+        const TCHAR symbol = pattern[k];
+        if (symbol == _T('.') || symbol == _T('-')) {
+          play.changes.push_back({MonotonicNs(), true});
+          clock.Sleep(symbol == _T('.') ? 100 : 300);
+          play.changes.push_back({MonotonicNs(), false});
+        }
+        clock.Sleep(300);
+      }
+      play.endNs = MonotonicNs();
+      m_plays.push_back(std::move(play));
+      clock.Sleep(60);  // as the script's pause between playbacks
+    }
+  }
+}
+
 void LampBench::Report() const {
   std::vector<double> errors;
   std::vector<double> litErrors;
@@ -396,12 +421,14 @@ bool ParseOptions(int argc, char** argv, Options* options) {
       options->timerSlackNs = std::max(1L, std::atol(argv[++i]));
     } else if (arg == "--window") {
       options->window = true;
+    } else if (arg == "--bare") {
+      options->bare = true;
     } else if (arg == "--verbose") {
       options->verbose = true;
     } else {
       std::fprintf(stderr,
                    "usage: %s [--repeat N] [--label NAME] [--load N [--load-session]] "
-                   "[--slice-us N] [--timer-slack-ns N] [--window] [--verbose]\n",
+                   "[--slice-us N] [--timer-slack-ns N] [--bare | --window] [--verbose]\n",
                    argv[0]);
       return false;
     }
@@ -441,6 +468,11 @@ int Run(int argc, char** argv) {
     return 1;
   }
   const Load load(options.load, options.loadOwnSession);
+  if (options.bare) {
+    bench.RunBare(clock);
+    bench.Report();
+    return 0;
+  }
   platform::window::Start(backend, clock);
   int rc = 0;
   try {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "text/Utf16.h"
+#include "win/Utf.h"
 
 namespace platform::text {
 namespace {
@@ -69,7 +70,7 @@ std::string MappedFamily(const LOGFONT& lf) {
        {u"", u"System", u"Tahoma", u"MS Sans Serif", u"MS Shell Dlg", u"MS Shell Dlg 2"}) {
     if (EqualsIgnoringCase(name, ui)) return "Tahoma";
   }
-  return ToUtf8(name);
+  return platform::Utf16ToUtf8(name);
 }
 
 FontMapper& FontMapper::Instance() {

@@ -28,29 +28,4 @@ std::u16string_view TextView(LPCWSTR text, int length, bool nullTerminated) {
   return std::u16string_view(text, static_cast<std::size_t>(length));
 }
 
-std::string ToUtf8(std::u16string_view text) {
-  std::string out;
-  for (const Character& c : DecodeUtf16(text)) {
-    char32_t cp = c.codePoint;
-    if (cp == 0) break;
-    if (IsSurrogate(cp)) cp = 0xFFFD;
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
-  return out;
-}
-
 }  // namespace platform::text

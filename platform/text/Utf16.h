@@ -1,5 +1,5 @@
 // UTF-16 helpers of the text room: surrogate pairs decoded into code points for drawing, the
-// API's (pointer, length) strings turned into views, face names turned into UTF-8.
+// API's (pointer, length) strings turned into views.
 #pragma once
 
 #include <string>
@@ -28,7 +28,5 @@ constexpr bool IsSurrogate(char32_t cp) {
 // `length` is negative and `nullTerminated` allows it. A null pointer is an empty text.
 std::u16string_view TextView(LPCWSTR text, int length, bool nullTerminated);
 
-// UTF-8 for fontconfig; a lone surrogate becomes U+FFFD. Stops at the first null unit.
-std::string ToUtf8(std::u16string_view text);
 
 }  // namespace platform::text

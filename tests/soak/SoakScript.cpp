@@ -208,18 +208,33 @@ void AddStep(ProgramRun& run, std::mt19937& rng, std::uint64_t at, StepLog& log)
       log.Add(at, "tap the input panel button");
       break;
     case kDrag: {
-      // Down, a few moves, up: across rows of the list, the scroll bar or the edit text.
-      POINT pt = HarmlessPoint(rng, platform::shell::kNavBarHeight, kPanelTop);
-      const int moves = Uniform(rng, 1, 6);
-      run.Backend().Schedule(at, Mouse(Event::Kind::MouseDown, pt));
-      std::string what = "drag from " + std::to_string(pt.x) + "," + std::to_string(pt.y);
-      for (int i = 0; i < moves; ++i) {
-        pt.x = std::clamp<int>(pt.x + Uniform(rng, -40, 40), 0, platform::kScreenWidth - 1);
-        pt.y = std::clamp<int>(pt.y + Uniform(rng, -40, 40), platform::shell::kNavBarHeight, kPanelTop - 1);
-        run.Backend().Schedule(at + static_cast<std::uint64_t>(i + 1) * 5, Mouse(Event::Kind::MouseMove, pt));
-      }
-      run.Backend().Schedule(at + static_cast<std::uint64_t>(moves + 1) * 5, Mouse(Event::Kind::MouseUp, pt));
-      log.Add(at, what + " to " + std::to_string(pt.x) + "," + std::to_string(pt.y));
+      // Down, a few moves, up: over the rows or the scroll bar of the list, over the edit text,
+      // or anywhere. Where the controls lie is known once the dialog is up, so the points are
+      // drawn as fractions now and placed then.
+      const int where = Uniform(rng, 0, 9);
+      const double fx = std::uniform_real_distribution<double>(0, 1)(rng);
+      const double fy = std::uniform_real_distribution<double>(0, 1)(rng);
+      std::vector<POINT> moves(static_cast<std::size_t>(Uniform(rng, 1, 6)));
+      for (POINT& m : moves) m = POINT{Uniform(rng, -40, 40), Uniform(rng, -60, 60)};
+      const POINT anywhere = HarmlessPoint(rng, platform::shell::kNavBarHeight, kPanelTop);
+      run.Probe(0, [&run, at, where, fx, fy, moves, anywhere] {
+        POINT pt = anywhere;
+        if (where < 7) {
+          const RECT r = ProgramRun::ScreenRect(where < 4 ? IDC_LIST_WORDS : IDC_EDIT_TEXT);
+          pt = POINT{r.left + static_cast<int>(fx * (r.right - r.left - 1)), r.top + static_cast<int>(fy * (r.bottom - r.top - 1))};
+        }
+        auto& backend = run.Backend();
+        backend.Schedule(at, Mouse(Event::Kind::MouseDown, pt));
+        std::uint64_t t = at;
+        for (const POINT& m : moves) {
+          pt.x = std::clamp<int>(pt.x + m.x, 0, platform::kScreenWidth - 1);
+          pt.y = std::clamp<int>(pt.y + m.y, platform::shell::kNavBarHeight, kPanelTop - 1);
+          backend.Schedule(t += 5, Mouse(Event::Kind::MouseMove, pt));
+        }
+        backend.Schedule(t + 5, Mouse(Event::Kind::MouseUp, pt));
+      });
+      log.Add(at, std::string("drag ") + (where < 4 ? "in the list" : where < 7 ? "in the edit box" : "anywhere") + " over " +
+                      std::to_string(moves.size()) + " moves");
       break;
     }
     case kWheel: {

@@ -341,7 +341,12 @@ void SoakWatch::AtIdle() {
   }
   CheckList("at an idle moment");
   CheckText();
-  if (!m_busy) CheckPicture("at an idle moment", !boxes);
+  if (!m_busy) {
+    CheckPicture("at an idle moment", !boxes);
+  } else if (!platform::gdi::IsLiveObject(ShownPicture())) {
+    // A box opened inside a playback's pump: the lamp or sign it shows must still be alive.
+    Fail("picture", "during a playback the picture control shows a released picture or none");
+  }
   if (!boxes) {
     CheckSymbolAtRest();
     CheckObjectsAtRest();

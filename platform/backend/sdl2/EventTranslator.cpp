@@ -3,7 +3,7 @@
 
 #include <SDL.h>
 
-#include "backend/sdl2/Utf.h"
+#include "win/Utf.h"
 #include "win/WinDefs.h"
 
 namespace platform::sdl2 {

@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "backend/sdl2/Scale.h"
-#include "backend/sdl2/Utf.h"
+#include "win/Utf.h"
 
 namespace platform::sdl2 {
 namespace {

@@ -1,10 +1,10 @@
 // UTF-8 <-> UTF-16 across the SDL boundary: well-formed text both ways, one U+FFFD per broken
 // part coming in, U+FFFD for a lone surrogate going out.
-#include "backend/sdl2/Utf.h"
+#include "win/Utf.h"
 
 #include <gtest/gtest.h>
 
-namespace platform::sdl2 {
+namespace platform {
 namespace {
 
 using namespace std::string_view_literals;
@@ -85,4 +85,4 @@ TEST(Utf, LoneSurrogatesBecomeReplacementsGoingOut) {
 }
 
 }  // namespace
-}  // namespace platform::sdl2
+}  // namespace platform

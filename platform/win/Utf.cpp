@@ -1,9 +1,9 @@
 // UTF-8 <-> UTF-16 conversion with replacement characters for anything ill-formed.
-#include "backend/sdl2/Utf.h"
+#include "win/Utf.h"
 
 #include <cstdint>
 
-namespace platform::sdl2 {
+namespace platform {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -124,4 +124,4 @@ std::string Utf16ToUtf8(std::u16string_view utf16) {
   return out;
 }
 
-}  // namespace platform::sdl2
+}  // namespace platform
