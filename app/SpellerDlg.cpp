@@ -51,12 +51,13 @@ BOOL CSpellerDlg::OnInitDialog() {
 }
 
 void CSpellerDlg::OnAbout() {
-  AfxMessageBox(_T("Copyright (C) 2026 The Norvale authors\n")
-                    _T("https://norvale.example.org\n")
-                        _T("Write a string then press translate button to obtain Phonetic words\n")
-                            _T("Finally select one row and press Morse button to observe morse ")
-                                _T("char; moreover press Sign to observe sign language"),
-                MB_OK | MB_ICONINFORMATION, 0);
+  AfxMessageBox(
+      _T("Copyright (C) 2026 The Norvale authors\n")
+      _T("https://norvale.example.org\n")
+      _T("Write a string then press translate button to obtain Phonetic words\n")
+      _T("Finally select one row and press Morse button to observe morse ")
+      _T("char; moreover press Sign to observe sign language"),
+      MB_OK | MB_ICONINFORMATION, 0);
 }
 
 void CSpellerDlg::PumpMessages() {

@@ -162,6 +162,11 @@ if have "$lamp"; then
     # shellcheck disable=SC2046  # the options are split into their words on purpose
     NORVALE_SCALE=2 "$lamp" --repeat "$lamp_repeat" --label "$c" $(lamp_args "$c") >"$out/lamp-$c.txt" \
       2>"$out/lamp-$c.err" || say "the lamp benchmark failed ($c; see $out/lamp-$c.err)"
+    # The peer: the same Sleep calls on the same clock under the same load, without the program.
+    [ "$c" = window ] && continue
+    # shellcheck disable=SC2046
+    "$lamp" --bare --repeat "$lamp_repeat" --label "$c-bare" $(lamp_args "$c") \
+      >"$out/lamp-$c-bare.txt" 2>"$out/lamp-$c-bare.err" || say "the bare sleeps failed ($c)"
   done
 fi
 lamp_value() { sed -n "s/^lamp\.$1\.$2=//p" "$out/lamp-$1.txt"; }
@@ -235,22 +240,31 @@ for c in "${lamp_conditions[@]}"; do
   k=$(lamp_value "$c" intervals)
   bad=$(lamp_value "$c" mismatched)
   label=$(lamp_label "$c")
-  row "lamp |error|, median, $label (ms)" "$(lamp_value "$c" median_abs_ms)" "nominal" "-" "-" "-"
+  # The peer of each figure: the bare sleeps under the same condition (the window's is idle's).
+  b="$c-bare"
+  [ "$c" = window ] && b=idle-bare
+  bare() {
+    if [ -s "$out/lamp-$b.txt" ]; then echo "bare sleeps $(lamp_value "$b" "$1")${2:-}"; else echo "-"; fi
+  }
+  row "lamp |error|, median, $label (ms)" "$(lamp_value "$c" median_abs_ms)" "$(bare median_abs_ms)" \
+    "-" "-" "-"
   p99=$(lamp_value "$c" p99_abs_ms)
   late=$(lamp_value "$c" worst_late_ms)
+  over="$(lamp_value "$c" over_1ms) of $k"
+  [ -s "$out/lamp-$b.txt" ] && over="$over (bare: $(lamp_value "$b" over_1ms))"
   if [ "$c" = idle ] || [ "$c" = window ]; then
-    row "lamp |error|, p99 of $k intervals, $label (ms)" "$p99" \
-      "$(lamp_value "$c" over_1ms) of $k over 1 ms" "-" "<= 1 ms" \
+    row "lamp |error|, p99 of $k intervals, $label (ms)" "$p99" "$(bare p99_abs_ms)" "-" "<= 1 ms" \
       "$(yes_no "$p99 <= 1.0 && $bad == 0")"
-    row "lamp worst late, $label (ms)" "$late" "nominal" "-" "-" "-"
+    row "lamp intervals off by over 1 ms, $label" "$over" "-" "-" "-" "-"
+    row "lamp worst late, $label (ms)" "$late" "$(bare worst_late_ms)" "-" "-" "-"
   else
-    row "lamp |error|, p99 of $k intervals, $label (ms)" "$p99" "nominal" "-" "-" "-"
-    row "lamp worst late, $label (ms)" "$late" "nominal" "-" "<= 16.7 ms" \
+    row "lamp |error|, p99 of $k intervals, $label (ms)" "$p99" "$(bare p99_abs_ms)" "-" "-" "-"
+    row "lamp worst late, $label (ms)" "$late" "$(bare worst_late_ms)" "-" "<= 16.7 ms" \
       "$(yes_no "$late <= 16.7 && $bad == 0")"
   fi
   s=$(lamp_value "$c" setimage_max_ms)
   row "STM_SETIMAGE to frame presented, max, $label (ms)" "$s" \
-    "median $(lamp_value "$c" setimage_median_ms)" "-" "<= 2 ms" "$(yes_no "$s <= 2.0")"
+    "(median $(lamp_value "$c" setimage_median_ms))" "-" "<= 2 ms" "$(yes_no "$s <= 2.0")"
 done
 if [ "$lamp_rows" = 0 ]; then
   missing_row "lamp interval error (ms)" "p99 <= 1 ms idle" "lamp benchmark not run"

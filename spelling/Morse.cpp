@@ -60,17 +60,21 @@ void CSpellerDlg::PlayMorse(WCHAR ch) {
   lampOn.LoadBitmap(IDB_LAMP_ON);
   lampOff.LoadBitmap(IDB_LAMP_OFF);
 
-  HGDIOBJ shown = reinterpret_cast<HGDIOBJ>(m_staticImage.SendMessage(STM_GETIMAGE, IMAGE_BITMAP, 0));
-  m_staticImage.SendMessage(STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(lampOff.m_hObject));
+  HGDIOBJ shown =
+      reinterpret_cast<HGDIOBJ>(m_staticImage.SendMessage(STM_GETIMAGE, IMAGE_BITMAP, 0));
+  m_staticImage.SendMessage(STM_SETIMAGE, IMAGE_BITMAP,
+                            reinterpret_cast<LPARAM>(lampOff.m_hObject));
   if (shown != NULL) ::DeleteObject(shown);
 
   // Each change of picture is one STM_SETIMAGE: the control draws and presents it at once.
   for (int i = 0; i < pattern.GetLength(); i++) {
     const TCHAR symbol = pattern[i];
     if (symbol == _T('.') || symbol == _T('-')) {
-      m_staticImage.SendMessage(STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(lampOn.m_hObject));
+      m_staticImage.SendMessage(STM_SETIMAGE, IMAGE_BITMAP,
+                                reinterpret_cast<LPARAM>(lampOn.m_hObject));
       ::Sleep(symbol == _T('.') ? 100 : 300);
-      m_staticImage.SendMessage(STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(lampOff.m_hObject));
+      m_staticImage.SendMessage(STM_SETIMAGE, IMAGE_BITMAP,
+                                reinterpret_cast<LPARAM>(lampOff.m_hObject));
     }
     ::Sleep(300);
   }

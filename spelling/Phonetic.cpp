@@ -6,21 +6,21 @@ namespace {
 
 // Digits first, then the letters, as the keys run in code order.
 const TCHAR* const kDigitWords[10] = {
-    _T("Zero (ZEE-ROH)"), _T("One (WUN)"),   _T("Two (TOO)"),      _T("Three (TREE)"),
-    _T("Four (FOW-ER)"),  _T("Five (FIFE)"), _T("Six (SIX)"),      _T("Seven (SEV-EN)"),
+    _T("Zero (ZEE-ROH)"), _T("One (WUN)"),     _T("Two (TOO)"), _T("Three (TREE)"),
+    _T("Four (FOW-ER)"),  _T("Five (FIFE)"),   _T("Six (SIX)"), _T("Seven (SEV-EN)"),
     _T("Eight (AIT)"),    _T("Nine (NIN-ER)"),
 };
 
 const TCHAR* const kLetterWords[26] = {
-    _T("Alfa (AL-FAH)"),         _T("Bravo (BRAH-VOH)"),     _T("Charlie (CHAR-LEE)"),
-    _T("Delta (DELL-TAH)"),      _T("Echo (ECK-OH)"),        _T("Foxtrot (FOKS-TROT)"),
-    _T("Golf (GOLF)"),           _T("Hotel (HOH-TEL)"),      _T("India (INDEE-AH)"),
-    _T("Juliet (JEW-LEE-ETT)"),  _T("Kilo (KEY-LOH)"),       _T("Lima (LEE-MAH)"),
-    _T("Mike (MIKE)"),           _T("November (NOV-EM-BER)"), _T("Oscar (OSS-CAH)"),
-    _T("Papa (PAH-PAH)"),        _T("Quebec (KEH-BECK)"),    _T("Romeo (ROW-ME-OH)"),
-    _T("Sierra (SEE-AIR-RAH)"),  _T("Tango (TANG-GO)"),      _T("Uniform (YOU-NEE-FORM)"),
-    _T("Victor (VIK-TAH)"),      _T("Whiskey (WISS-KEY)"),   _T("Xray (ECKS-RAY)"),
-    _T("Yankee (YANG-KEY)"),     _T("Zulu (ZOO-LOO)"),
+    _T("Alfa (AL-FAH)"),        _T("Bravo (BRAH-VOH)"),      _T("Charlie (CHAR-LEE)"),
+    _T("Delta (DELL-TAH)"),     _T("Echo (ECK-OH)"),         _T("Foxtrot (FOKS-TROT)"),
+    _T("Golf (GOLF)"),          _T("Hotel (HOH-TEL)"),       _T("India (INDEE-AH)"),
+    _T("Juliet (JEW-LEE-ETT)"), _T("Kilo (KEY-LOH)"),        _T("Lima (LEE-MAH)"),
+    _T("Mike (MIKE)"),          _T("November (NOV-EM-BER)"), _T("Oscar (OSS-CAH)"),
+    _T("Papa (PAH-PAH)"),       _T("Quebec (KEH-BECK)"),     _T("Romeo (ROW-ME-OH)"),
+    _T("Sierra (SEE-AIR-RAH)"), _T("Tango (TANG-GO)"),       _T("Uniform (YOU-NEE-FORM)"),
+    _T("Victor (VIK-TAH)"),     _T("Whiskey (WISS-KEY)"),    _T("Xray (ECKS-RAY)"),
+    _T("Yankee (YANG-KEY)"),    _T("Zulu (ZOO-LOO)"),
 };
 
 }  // namespace
@@ -49,4 +49,6 @@ void CSpellerDlg::OnChangeText() {
   PumpMessages();
 }
 
-void CSpellerDlg::OnSelchangeWords() { m_staticSymbol.SetWindowText(_T("")); }
+void CSpellerDlg::OnSelchangeWords() {
+  m_staticSymbol.SetWindowText(_T(""));
+}

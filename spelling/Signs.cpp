@@ -33,8 +33,10 @@ void CSpellerDlg::PlaySigns() {
 
     CBitmap picture;
     picture.LoadBitmap(id);
-    HGDIOBJ shown = reinterpret_cast<HGDIOBJ>(m_staticImage.SendMessage(STM_GETIMAGE, IMAGE_BITMAP, 0));
-    m_staticImage.SendMessage(STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture.m_hObject));
+    HGDIOBJ shown =
+        reinterpret_cast<HGDIOBJ>(m_staticImage.SendMessage(STM_GETIMAGE, IMAGE_BITMAP, 0));
+    m_staticImage.SendMessage(STM_SETIMAGE, IMAGE_BITMAP,
+                              reinterpret_cast<LPARAM>(picture.m_hObject));
     picture.Detach();
     if (shown != NULL) ::DeleteObject(shown);
 
@@ -45,8 +47,10 @@ void CSpellerDlg::PlaySigns() {
 
   CBitmap lampOff;
   lampOff.LoadBitmap(IDB_LAMP_OFF);
-  HGDIOBJ shown = reinterpret_cast<HGDIOBJ>(m_staticImage.SendMessage(STM_GETIMAGE, IMAGE_BITMAP, 0));
-  m_staticImage.SendMessage(STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(lampOff.m_hObject));
+  HGDIOBJ shown =
+      reinterpret_cast<HGDIOBJ>(m_staticImage.SendMessage(STM_GETIMAGE, IMAGE_BITMAP, 0));
+  m_staticImage.SendMessage(STM_SETIMAGE, IMAGE_BITMAP,
+                            reinterpret_cast<LPARAM>(lampOff.m_hObject));
   lampOff.Detach();
   if (shown != NULL) ::DeleteObject(shown);
 

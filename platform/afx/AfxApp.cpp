@@ -3,8 +3,8 @@
 #include "afx/AfxApp.h"
 
 #include "dialog/Dialog.h"
-#include "win/Utf.h"
 #include "resource/Resource.h"
+#include "win/Utf.h"
 #include "window/Window.h"
 
 namespace {
@@ -26,9 +26,13 @@ CWinApp::~CWinApp() {
   if (g_app == this) g_app = nullptr;
 }
 
-BOOL CWinApp::InitInstance() { return TRUE; }
+BOOL CWinApp::InitInstance() {
+  return TRUE;
+}
 
-int CWinApp::ExitInstance() { return 0; }
+int CWinApp::ExitInstance() {
+  return 0;
+}
 
 void CWinApp::SetNameFromExecutable(const std::string& exePath) {
   if (m_nameGiven) return;
@@ -50,11 +54,17 @@ std::u16string ApplicationName(std::string_view exePath) {
 
 }  // namespace platform::afx
 
-CWinApp* AfxGetApp() { return g_app; }
+CWinApp* AfxGetApp() {
+  return g_app;
+}
 
-HINSTANCE AfxGetResourceHandle() { return platform::resource::ProgramInstance(); }
+HINSTANCE AfxGetResourceHandle() {
+  return platform::resource::ProgramInstance();
+}
 
-HINSTANCE AfxGetInstanceHandle() { return platform::resource::ProgramInstance(); }
+HINSTANCE AfxGetInstanceHandle() {
+  return platform::resource::ProgramInstance();
+}
 
 int AfxMessageBox(LPCTSTR text, UINT type, UINT /*helpId*/) {
   if ((type & MB_ICONMASK) == 0) type |= MB_ICONEXCLAMATION;

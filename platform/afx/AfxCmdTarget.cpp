@@ -7,7 +7,9 @@ const AFX_MSGMAP* CCmdTarget::GetThisMessageMap() {
   return &map;
 }
 
-const AFX_MSGMAP* CCmdTarget::GetMessageMap() const { return GetThisMessageMap(); }
+const AFX_MSGMAP* CCmdTarget::GetMessageMap() const {
+  return GetThisMessageMap();
+}
 
 bool CCmdTarget::OnCmdMsg(UINT id, UINT code) {
   for (const AFX_MSGMAP* map = GetMessageMap(); map != nullptr;

@@ -59,11 +59,14 @@ INT_PTR CDialog::DoModal() {
   // The window and its menu bar are gone with the dialog box.
   m_hWnd = nullptr;
   m_hMenuBar = nullptr;
-  if (CWinApp* app = AfxGetApp(); app != nullptr && app->m_pMainWnd == this) app->m_pMainWnd = nullptr;
+  if (CWinApp* app = AfxGetApp(); app != nullptr && app->m_pMainWnd == this)
+    app->m_pMainWnd = nullptr;
   return result;
 }
 
-void CDialog::EndDialog(int result) { ::EndDialog(m_hWnd, result); }
+void CDialog::EndDialog(int result) {
+  ::EndDialog(m_hWnd, result);
+}
 
 BOOL CDialog::UpdateData(BOOL saveAndValidate) {
   CDataExchange dx(this, saveAndValidate);
@@ -124,7 +127,9 @@ void CDialog::OnOK() {
   EndDialog(IDOK);
 }
 
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+void CDialog::OnCancel() {
+  EndDialog(IDCANCEL);
+}
 
 void CDialog::DoDataExchange(CDataExchange* /*dx*/) {}
 

@@ -7,7 +7,9 @@
 #include "gdi/Gdi.h"
 #include "resource/Resource.h"
 
-CGdiObject::~CGdiObject() { DeleteObject(); }
+CGdiObject::~CGdiObject() {
+  DeleteObject();
+}
 
 BOOL CGdiObject::Attach(HGDIOBJ object) {
   if (object == nullptr) return FALSE;
@@ -32,10 +34,13 @@ BOOL CGdiObject::DeleteObject() {
 }
 
 BOOL CBitmap::LoadBitmap(UINT resourceId) {
-  return Attach(::LoadBitmap(AfxGetResourceHandle(), MAKEINTRESOURCE(static_cast<WORD>(resourceId))));
+  return Attach(
+      ::LoadBitmap(AfxGetResourceHandle(), MAKEINTRESOURCE(static_cast<WORD>(resourceId))));
 }
 
-BOOL CFont::CreateFontIndirect(const LOGFONT* lf) { return Attach(::CreateFontIndirect(lf)); }
+BOOL CFont::CreateFontIndirect(const LOGFONT* lf) {
+  return Attach(::CreateFontIndirect(lf));
+}
 
 BOOL CFont::CreatePointFont(int pointSize, LPCTSTR faceName, CDC* /*dc*/) {
   // Without a DC the screen's resolution is used; the program never passes one.
@@ -44,7 +49,8 @@ BOOL CFont::CreatePointFont(int pointSize, LPCTSTR faceName, CDC* /*dc*/) {
   const int logPixelsY = 96;  // the device screen's LOGPIXELSY
   lf.lfHeight = -(logPixelsY * pointSize / 720);
   if (faceName != nullptr) {
-    const std::size_t n = std::min<std::size_t>(std::char_traits<char16_t>::length(faceName), LF_FACESIZE - 1);
+    const std::size_t n =
+        std::min<std::size_t>(std::char_traits<char16_t>::length(faceName), LF_FACESIZE - 1);
     std::copy_n(faceName, n, lf.lfFaceName);
   }
   return CreateFontIndirect(&lf);

@@ -26,7 +26,8 @@ std::string ExecutablePath(const char* argv0) {
 
 std::string BaseName(const std::string& path) {
   std::string name = path.substr(path.find_last_of('/') + 1);
-  if (const auto dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name.resize(dot);
+  if (const auto dot = name.find_last_of('.'); dot != std::string::npos && dot > 0)
+    name.resize(dot);
   return name;
 }
 
@@ -40,7 +41,8 @@ class RaisingBackend final : public platform::Backend {
 public:
   explicit RaisingBackend(std::unique_ptr<platform::Backend> inner) : m_inner(std::move(inner)) {}
 
-  void Present(std::span<const std::uint32_t> screen, std::span<const platform::ScreenRect> changed) override {
+  void Present(std::span<const std::uint32_t> screen,
+               std::span<const platform::ScreenRect> changed) override {
     m_inner->Present(screen, changed);
   }
   std::optional<platform::InputEvent> PollInput() override {

@@ -5,7 +5,9 @@
 
 namespace {
 
-std::size_t Length(LPCTSTR text) { return text ? std::char_traits<char16_t>::length(text) : 0; }
+std::size_t Length(LPCTSTR text) {
+  return text ? std::char_traits<char16_t>::length(text) : 0;
+}
 
 }  // namespace
 
@@ -18,7 +20,8 @@ CString::CString(TCHAR ch, int repeat) {
 }
 
 CString::CString(LPCTSTR text, int length) {
-  if (text && length > 0) m_data = std::make_shared<std::u16string>(text, static_cast<std::size_t>(length));
+  if (text && length > 0)
+    m_data = std::make_shared<std::u16string>(text, static_cast<std::size_t>(length));
 }
 
 CString::CString(std::u16string_view text) {
@@ -47,7 +50,9 @@ void CString::SetAt(int index, TCHAR ch) {
   Mutable()[static_cast<std::size_t>(index)] = ch;
 }
 
-CString::operator LPCTSTR() const { return m_data ? m_data->c_str() : u""; }
+CString::operator LPCTSTR() const {
+  return m_data ? m_data->c_str() : u"";
+}
 
 std::u16string_view CString::View() const {
   return m_data ? std::u16string_view(*m_data) : std::u16string_view();
@@ -85,9 +90,9 @@ LPTSTR CString::GetBuffer(int minLength) {
 void CString::ReleaseBuffer(int newLength) {
   if (!m_data) return;
   std::u16string& s = Mutable();
-  const std::size_t length =
-      newLength < 0 ? std::char_traits<char16_t>::length(s.c_str())
-                    : std::min(static_cast<std::size_t>(newLength), s.size());
+  const std::size_t length = newLength < 0
+                                 ? std::char_traits<char16_t>::length(s.c_str())
+                                 : std::min(static_cast<std::size_t>(newLength), s.size());
   s.resize(length);
   if (s.empty()) m_data.reset();
 }

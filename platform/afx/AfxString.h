@@ -39,7 +39,9 @@ public:
   friend CString operator+(const CString& a, const CString& b);
 
   friend bool operator==(const CString& a, const CString& b) { return a.View() == b.View(); }
-  friend bool operator==(const CString& a, LPCTSTR b) { return a.View() == std::u16string_view(b ? b : u""); }
+  friend bool operator==(const CString& a, LPCTSTR b) {
+    return a.View() == std::u16string_view(b ? b : u"");
+  }
   // Ordered by the text, character by character, as Compare orders. Without these, `a < b`
   // would still compile, comparing the buffers' addresses through the conversion to LPCTSTR.
   friend std::strong_ordering operator<=>(const CString& a, const CString& b) {

@@ -6,7 +6,9 @@
 
 #include "window/Window.h"
 
-void CWnd::SetWindowText(LPCTSTR text) { ::SetWindowText(m_hWnd, text); }
+void CWnd::SetWindowText(LPCTSTR text) {
+  ::SetWindowText(m_hWnd, text);
+}
 
 void CWnd::GetWindowText(CString& text) const {
   const int length = ::GetWindowTextLength(m_hWnd);
@@ -19,7 +21,9 @@ void CWnd::GetWindowText(CString& text) const {
   text.ReleaseBuffer(std::max(copied, 0));
 }
 
-int CWnd::GetWindowTextLength() const { return ::GetWindowTextLength(m_hWnd); }
+int CWnd::GetWindowTextLength() const {
+  return ::GetWindowTextLength(m_hWnd);
+}
 
 LRESULT CWnd::SendMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   return ::SendMessage(m_hWnd, msg, wParam, lParam);
@@ -29,15 +33,25 @@ BOOL CWnd::PostMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   return ::PostMessage(m_hWnd, msg, wParam, lParam);
 }
 
-void CWnd::GetClientRect(LPRECT rect) const { ::GetClientRect(m_hWnd, rect); }
+void CWnd::GetClientRect(LPRECT rect) const {
+  ::GetClientRect(m_hWnd, rect);
+}
 
-void CWnd::InvalidateRect(LPCRECT rect, BOOL erase) { ::InvalidateRect(m_hWnd, rect, erase); }
+void CWnd::InvalidateRect(LPCRECT rect, BOOL erase) {
+  ::InvalidateRect(m_hWnd, rect, erase);
+}
 
-void CWnd::Invalidate(BOOL erase) { ::InvalidateRect(m_hWnd, nullptr, erase); }
+void CWnd::Invalidate(BOOL erase) {
+  ::InvalidateRect(m_hWnd, nullptr, erase);
+}
 
-BOOL CWnd::ShowWindow(int cmd) { return ::ShowWindow(m_hWnd, cmd); }
+BOOL CWnd::ShowWindow(int cmd) {
+  return ::ShowWindow(m_hWnd, cmd);
+}
 
-BOOL CWnd::EnableWindow(BOOL enable) { return ::EnableWindow(m_hWnd, enable); }
+BOOL CWnd::EnableWindow(BOOL enable) {
+  return ::EnableWindow(m_hWnd, enable);
+}
 
 CWnd* CWnd::SetFocus() {
   ::SetFocus(m_hWnd);
@@ -74,7 +88,8 @@ void CWnd::CenterWindow(CWnd* alternateOwner) {
 }
 
 void CWnd::SetIcon(HICON icon, BOOL bigIcon) {
-  ::SendMessage(m_hWnd, WM_SETICON, bigIcon ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+  ::SendMessage(m_hWnd, WM_SETICON, bigIcon ? ICON_BIG : ICON_SMALL,
+                reinterpret_cast<LPARAM>(icon));
 }
 
 void CWnd::SetFont(HFONT font, BOOL redraw) {
@@ -102,9 +117,13 @@ HBITMAP CStatic::GetBitmap() const {
   return reinterpret_cast<HBITMAP>(::SendMessage(m_hWnd, STM_GETIMAGE, IMAGE_BITMAP, 0));
 }
 
-int CListBox::GetCount() const { return static_cast<int>(::SendMessage(m_hWnd, LB_GETCOUNT, 0, 0)); }
+int CListBox::GetCount() const {
+  return static_cast<int>(::SendMessage(m_hWnd, LB_GETCOUNT, 0, 0));
+}
 
-int CListBox::GetCurSel() const { return static_cast<int>(::SendMessage(m_hWnd, LB_GETCURSEL, 0, 0)); }
+int CListBox::GetCurSel() const {
+  return static_cast<int>(::SendMessage(m_hWnd, LB_GETCURSEL, 0, 0));
+}
 
 int CListBox::SetCurSel(int index) {
   return static_cast<int>(::SendMessage(m_hWnd, LB_SETCURSEL, static_cast<WPARAM>(index), 0));
@@ -114,7 +133,9 @@ int CListBox::AddString(LPCTSTR text) {
   return static_cast<int>(::SendMessage(m_hWnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)));
 }
 
-void CListBox::ResetContent() { ::SendMessage(m_hWnd, LB_RESETCONTENT, 0, 0); }
+void CListBox::ResetContent() {
+  ::SendMessage(m_hWnd, LB_RESETCONTENT, 0, 0);
+}
 
 int CListBox::GetText(int index, CString& text) const {
   const LRESULT length = ::SendMessage(m_hWnd, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
@@ -123,8 +144,8 @@ int CListBox::GetText(int index, CString& text) const {
     return static_cast<int>(length);
   }
   LPTSTR buffer = text.GetBuffer(static_cast<int>(length) + 1);
-  const LRESULT copied =
-      ::SendMessage(m_hWnd, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer));
+  const LRESULT copied = ::SendMessage(m_hWnd, LB_GETTEXT, static_cast<WPARAM>(index),
+                                       reinterpret_cast<LPARAM>(buffer));
   text.ReleaseBuffer(copied < 0 ? 0 : static_cast<int>(copied));
   return static_cast<int>(copied);
 }

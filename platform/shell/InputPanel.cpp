@@ -74,11 +74,16 @@ char16_t Shifted(char16_t c) {
 
 std::u16string Label(char16_t code) {
   switch (code) {
-    case kBack: return u"\u2190";
-    case kEnter: return u"\u21B5";
-    case kShift: return u"Shift";
-    case kSpace: return u"space";
-    default: return std::u16string(1, Panel().shift ? Shifted(code) : code);
+    case kBack:
+      return u"\u2190";
+    case kEnter:
+      return u"\u21B5";
+    case kShift:
+      return u"Shift";
+    case kSpace:
+      return u"space";
+    default:
+      return std::u16string(1, Panel().shift ? Shifted(code) : code);
   }
 }
 
@@ -169,7 +174,8 @@ LRESULT InputPanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (Panel().pressedRow < 0) return 0;
       int row = -1;
       int key = -1;
-      const bool same = HitKey(lParam, &row, &key) && row == Panel().pressedRow && key == Panel().pressedKey;
+      const bool same =
+          HitKey(lParam, &row, &key) && row == Panel().pressedRow && key == Panel().pressedKey;
       Panel().pressedRow = -1;
       Panel().pressedKey = -1;
       ::ReleaseCapture();
@@ -185,17 +191,14 @@ LRESULT InputPanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void RegisterInputPanelClass() {
-  WNDCLASS wc{};
-  wc.lpfnWndProc = &InputPanelProc;
-  wc.lpszClassName = kClassName;
-  ::RegisterClass(&wc);
+  RegisterShellClass(kClassName, &InputPanelProc);
 }
 
 HWND CreateInputPanel() {
   Panel() = {};
-  return ::CreateWindowEx(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kClassName, u"", WS_POPUP, 0,
-                          kScreenHeight - kMenuBarHeight - kInputPanelHeight, kScreenWidth,
-                          kInputPanelHeight, nullptr, nullptr, nullptr, nullptr);
+  const int top = kScreenHeight - kMenuBarHeight - kInputPanelHeight;
+  return CreateShellWindow(kClassName, false, RECT{0, top, kScreenWidth, top + kInputPanelHeight},
+                           nullptr);
 }
 
 }  // namespace platform::shell

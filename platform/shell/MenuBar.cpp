@@ -39,8 +39,9 @@ void DrawKeyboardGlyph(HDC dc, int x, int y, bool up) {
   ::FrameRect(dc, &frame, black);
   for (int row = 0; row < 3; ++row) {
     for (int col = 0; col < (row == 2 ? 1 : 4); ++col) {
-      RECT key = row == 2 ? RECT{x + 5, y + 9, x + 15, y + 11}
-                          : RECT{x + 2 + col * 4, y + 2 + row * 3, x + 5 + col * 4, y + 4 + row * 3};
+      RECT key = row == 2
+                     ? RECT{x + 5, y + 9, x + 15, y + 11}
+                     : RECT{x + 2 + col * 4, y + 2 + row * 3, x + 5 + col * 4, y + 4 + row * 3};
       ::FillRect(dc, &key, black);
     }
   }
@@ -129,16 +130,13 @@ LRESULT MenuBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void RegisterMenuBarClass() {
-  WNDCLASS wc{};
-  wc.lpfnWndProc = &MenuBarProc;
-  wc.lpszClassName = kClassName;
-  ::RegisterClass(&wc);
+  RegisterShellClass(kClassName, &MenuBarProc);
 }
 
 HWND CreateMenuBarWindow(HWND owner, int buttonCount) {
-  HWND bar = ::CreateWindowEx(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kClassName, u"", WS_POPUP | WS_VISIBLE, 0,
-                              kScreenHeight - kMenuBarHeight, kScreenWidth, kMenuBarHeight, owner,
-                              nullptr, nullptr, nullptr);
+  HWND bar = CreateShellWindow(kClassName, true,
+                               RECT{0, kScreenHeight - kMenuBarHeight, kScreenWidth, kScreenHeight},
+                               owner);
   if (bar != nullptr) Bars()[bar].buttons = buttonCount;
   return bar;
 }

@@ -16,8 +16,8 @@ namespace {
 constexpr const char16_t* kClassName = u"NorvaleNavigationBar";
 
 struct NavState {
-  bool pressed = false;   // the stylus went down on the ok button and is still held
-  bool inside = false;    // ... and is over it now
+  bool pressed = false;  // the stylus went down on the ok button and is still held
+  bool inside = false;   // ... and is over it now
 };
 
 NavState& Nav() {
@@ -29,7 +29,8 @@ NavState& Nav() {
 HWND DoneTarget() {
   HWND active = ::GetActiveWindow();
   const auto it = State().dialogs.find(active);
-  if (it == State().dialogs.end() || !it->second.doneButton || !::IsWindowEnabled(active)) return nullptr;
+  if (it == State().dialogs.end() || !it->second.doneButton || !::IsWindowEnabled(active))
+    return nullptr;
   return active;
 }
 
@@ -135,16 +136,12 @@ LRESULT NavBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void RegisterNavigationBarClass() {
-  WNDCLASS wc{};
-  wc.lpfnWndProc = &NavBarProc;
-  wc.lpszClassName = kClassName;
-  ::RegisterClass(&wc);
+  RegisterShellClass(kClassName, &NavBarProc);
 }
 
 HWND CreateNavigationBar() {
   Nav() = {};
-  return ::CreateWindowEx(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kClassName, u"", WS_POPUP | WS_VISIBLE, 0, 0,
-                          kScreenWidth, kNavBarHeight, nullptr, nullptr, nullptr, nullptr);
+  return CreateShellWindow(kClassName, true, RECT{0, 0, kScreenWidth, kNavBarHeight}, nullptr);
 }
 
 void RefreshNavigationBar() {

@@ -33,11 +33,25 @@ void FitToWorkArea(HWND dialog) {
   const auto it = State().dialogs.find(dialog);
   if (it == State().dialogs.end() || !it->second.fullScreen) return;
   const RECT area = WorkArea();
-  ::SetWindowPos(dialog, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+  ::SetWindowPos(dialog, nullptr, area.left, area.top, area.right - area.left,
+                 area.bottom - area.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace
+
+void RegisterShellClass(LPCWSTR className, WNDPROC proc) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = proc;
+  wc.lpszClassName = className;
+  ::RegisterClass(&wc);
+}
+
+HWND CreateShellWindow(LPCWSTR className, bool visible, const RECT& where, HWND owner) {
+  return ::CreateWindowEx(WS_EX_TOPMOST | WS_EX_NOACTIVATE, className, u"",
+                          WS_POPUP | (visible ? WS_VISIBLE : 0), where.left, where.top,
+                          where.right - where.left, where.bottom - where.top, owner, nullptr,
+                          nullptr, nullptr);
+}
 
 ShellState& State() {
   static ShellState state;
@@ -62,9 +76,13 @@ void EnsureShell() {
   s.inputPanel = CreateInputPanel();
 }
 
-HWND NavigationBar() { return State().navBar; }
+HWND NavigationBar() {
+  return State().navBar;
+}
 
-HWND InputPanel() { return State().inputPanel; }
+HWND InputPanel() {
+  return State().inputPanel;
+}
 
 HWND MenuBarOf(HWND owner) {
   const auto it = State().menuBars.find(owner);
@@ -99,8 +117,8 @@ BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
   // The menu bar record: menu id, button count, then six words per button.
   int buttons = 0;
   if (info->nToolBarId != 0) {
-    const auto bytes = platform::resource::Find(info->hInstRes, RT_RCDATA_N,
-                                                static_cast<WORD>(info->nToolBarId));
+    const auto bytes =
+        platform::resource::Find(info->hInstRes, RT_RCDATA_N, static_cast<WORD>(info->nToolBarId));
     if (!bytes || bytes->size() < 4) return FALSE;
     const int count = (*bytes)[2] | ((*bytes)[3] << 8);
     if (bytes->size() < 4 + static_cast<std::size_t>(count) * 12) return FALSE;
@@ -122,7 +140,8 @@ BOOL SHHandleWMActivate(HWND hwnd, WPARAM wParam, LPARAM /*lParam*/, SHACTIVATEI
     info->fSipOnDeactivation = SHSipIsUp() ? 1 : 0;
     info->fActive = 0;
   } else {
-    if (info->fActive == 0 && info->cbSize != 0 && (info->fSipOnDeactivation != 0) != (SHSipIsUp() != 0))
+    if (info->fActive == 0 && info->cbSize != 0 &&
+        (info->fSipOnDeactivation != 0) != (SHSipIsUp() != 0))
       SHSipShow(info->fSipOnDeactivation != 0);
     info->fActive = 1;
     info->cbSize = sizeof(SHACTIVATEINFO);
@@ -158,4 +177,6 @@ BOOL SHSipShow(BOOL show) {
   return TRUE;
 }
 
-BOOL SHSipIsUp() { return State().sipUp ? TRUE : FALSE; }
+BOOL SHSipIsUp() {
+  return State().sipUp ? TRUE : FALSE;
+}

@@ -14,7 +14,8 @@ HFONT MakeFont(const char16_t* face, LONG height, LONG weight) {
   lf.lfHeight = height;
   lf.lfWeight = weight;
   lf.lfCharSet = DEFAULT_CHARSET;
-  const std::size_t n = std::min<std::size_t>(std::char_traits<char16_t>::length(face), LF_FACESIZE - 1);
+  const std::size_t n =
+      std::min<std::size_t>(std::char_traits<char16_t>::length(face), LF_FACESIZE - 1);
   std::copy_n(face, n, lf.lfFaceName);
   return ::CreateFontIndirect(&lf);
 }

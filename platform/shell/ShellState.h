@@ -19,7 +19,7 @@ struct ShellState {
   HWND inputPanel = nullptr;
   bool sipUp = false;
   std::map<HWND, DialogInfo> dialogs;
-  std::map<HWND, HWND> menuBars;  // owner -> its menu bar
+  std::map<HWND, HWND> menuBars;     // owner -> its menu bar
   HWND lastCaptionWindow = nullptr;  // the shell-managed window whose title the bar shows
 };
 
@@ -31,6 +31,11 @@ RECT WorkArea();
 
 // Keeps the navigation bar's title and ok button in step with the active window.
 void RefreshNavigationBar();
+
+// A shell window: a top level above the program's windows that never takes the activation, so
+// the focus stays where the user put it.
+void RegisterShellClass(LPCWSTR className, WNDPROC proc);
+HWND CreateShellWindow(LPCWSTR className, bool visible, const RECT& where, HWND owner);
 
 // Window classes of the shell's windows (registered once per window-system run).
 void RegisterNavigationBarClass();

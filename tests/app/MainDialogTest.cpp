@@ -23,7 +23,8 @@ TEST(MainDialog, StartsEmptyWithTheUnlitLampAndTheEditFocused) {
   std::vector<std::u16string> rows{u"?"};
   run.Probe(0, [&] {
     focus = ::GetFocus();
-    picture = reinterpret_cast<HGDIOBJ>(::SendMessage(ProgramRun::Control(IDC_STATIC_IMAGE), STM_GETIMAGE, IMAGE_BITMAP, 0));
+    picture = reinterpret_cast<HGDIOBJ>(
+        ::SendMessage(ProgramRun::Control(IDC_STATIC_IMAGE), STM_GETIMAGE, IMAGE_BITMAP, 0));
     big = reinterpret_cast<HICON>(::SendMessage(ProgramRun::Dialog(), WM_GETICON, ICON_BIG, 0));
     small = reinterpret_cast<HICON>(::SendMessage(ProgramRun::Dialog(), WM_GETICON, ICON_SMALL, 0));
     edit = ProgramRun::Text(IDC_EDIT_TEXT);
@@ -104,7 +105,9 @@ TEST(MainDialog, SymbolTextUsesATwelvePointSerifFaceAndTheRestTheDialogFont) {
   run.Probe(0, [&] {
     auto fontOf = [](int id) {
       LOGFONT lf{};
-      ::GetObject(reinterpret_cast<HGDIOBJ>(::SendMessage(ProgramRun::Control(id), WM_GETFONT, 0, 0)), sizeof lf, &lf);
+      ::GetObject(
+          reinterpret_cast<HGDIOBJ>(::SendMessage(ProgramRun::Control(id), WM_GETFONT, 0, 0)),
+          sizeof lf, &lf);
       return lf;
     };
     symbol = fontOf(IDC_STATIC_SYMBOL);
@@ -137,7 +140,8 @@ TEST(MainDialog, RunsLeaveNothingBehindButThePictureTheControlLastShows) {
       run.ClickControl(2000, IDC_BTN_SIGN);
     }
     run.Probe(4000, [&] {
-      shown = reinterpret_cast<HGDIOBJ>(::SendMessage(ProgramRun::Control(IDC_STATIC_IMAGE), STM_GETIMAGE, IMAGE_BITMAP, 0));
+      shown = reinterpret_cast<HGDIOBJ>(
+          ::SendMessage(ProgramRun::Control(IDC_STATIC_IMAGE), STM_GETIMAGE, IMAGE_BITMAP, 0));
     });
     run.Close(4010);
     run.Run();
@@ -159,7 +163,9 @@ TEST(MainDialog, RunsLeaveNothingBehindButThePictureTheControlLastShows) {
 namespace norvale::test {
 namespace {
 
-CSpellerDlg* MainDialog() { return dynamic_cast<CSpellerDlg*>(AfxGetApp()->m_pMainWnd); }
+CSpellerDlg* MainDialog() {
+  return dynamic_cast<CSpellerDlg*>(AfxGetApp()->m_pMainWnd);
+}
 
 TEST(PumpMessages, ReturnsAtOnceOnAnEmptyQueue) {
   ProgramRun run;

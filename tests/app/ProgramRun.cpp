@@ -26,7 +26,9 @@ namespace {
 
 ProgramRun* g_current = nullptr;
 
-POINT Centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+POINT Centre(const RECT& r) {
+  return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
 
 platform::InputEvent Mouse(platform::InputEvent::Kind kind, POINT pt) {
   platform::InputEvent e;
@@ -50,13 +52,16 @@ platform::InputEvent KeyEvent(platform::InputEvent::Kind kind, unsigned vk, bool
 void PrintTo(const TextRecord& r, std::ostream* os) {
   *os << "{" << r.at << " ms, \"";
   for (char16_t c : r.text) {
-    if (c >= 0x20 && c < 0x7F) *os << static_cast<char>(c);
-    else *os << "\\u" << std::hex << static_cast<int>(c) << std::dec;
+    if (c >= 0x20 && c < 0x7F)
+      *os << static_cast<char>(c);
+    else
+      *os << "\\u" << std::hex << static_cast<int>(c) << std::dec;
   }
   *os << "\"}";
 }
 
-ProgramRun::ProgramRun() : m_backend(std::make_unique<platform::headless::HeadlessBackend>(m_clock)) {
+ProgramRun::ProgramRun()
+    : m_backend(std::make_unique<platform::headless::HeadlessBackend>(m_clock)) {
   platform::window::Start(*m_backend, m_clock);
   m_backend->SetIdleHandler([this] { return OnIdle(); });
   g_current = this;
@@ -71,7 +76,8 @@ LRESULT ProgramRun::SymbolSpy(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
   ProgramRun* run = g_current;
   if (msg == WM_SETTEXT && run != nullptr) {
     const auto* text = reinterpret_cast<const char16_t*>(lParam);
-    run->m_symbolTexts.push_back({run->m_clock.NowMs(), text ? std::u16string(text) : std::u16string()});
+    run->m_symbolTexts.push_back(
+        {run->m_clock.NowMs(), text ? std::u16string(text) : std::u16string()});
   }
   return ::CallWindowProc(run->m_symbolProc, hwnd, msg, wParam, lParam);
 }
@@ -120,7 +126,8 @@ void ProgramRun::ClickControl(std::uint64_t at, int id) {
 void ProgramRun::SelectRow(std::uint64_t at, int row) {
   m_steps.push_back({at, [this, at, row] {
                        HWND list = Control(IDC_LIST_WORDS);
-                       const int height = static_cast<int>(::SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
+                       const int height =
+                           static_cast<int>(::SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
                        POINT pt{4, row * height + height / 2};
                        ::ClientToScreen(list, &pt);
                        Schedule(at, Mouse(platform::InputEvent::Kind::MouseDown, pt));
@@ -159,7 +166,8 @@ int ProgramRun::Run() {
   const int code = platform::afx::RunApplication("/usr/local/bin/norvale");
   // A probe that never ran looked at nothing: the program ended before its time.
   for (const auto& [at, probe] : m_probes) {
-    ADD_FAILURE() << "a probe for " << at << " ms never ran: the program ended at " << m_clock.NowMs() << " ms";
+    ADD_FAILURE() << "a probe for " << at << " ms never ran: the program ended at "
+                  << m_clock.NowMs() << " ms";
   }
   return code;
 }
@@ -172,8 +180,9 @@ bool ProgramRun::OnIdle() {
     // The dialog is up and waiting: its layout is known, so the steps can become input.
     m_stepsScheduled = true;
     m_pictureRect = ScreenRect(IDC_STATIC_IMAGE);
-    m_symbolProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtr(
-        Control(IDC_STATIC_SYMBOL), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ProgramRun::SymbolSpy)));
+    m_symbolProc = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtr(Control(IDC_STATIC_SYMBOL), GWLP_WNDPROC,
+                           reinterpret_cast<LONG_PTR>(&ProgramRun::SymbolSpy)));
     for (Step& step : m_steps) step.act();
     return true;
   }
@@ -215,7 +224,9 @@ HWND ProgramRun::Dialog() {
   return (app && app->m_pMainWnd) ? app->m_pMainWnd->m_hWnd : nullptr;
 }
 
-HWND ProgramRun::Control(int id) { return ::GetDlgItem(Dialog(), id); }
+HWND ProgramRun::Control(int id) {
+  return ::GetDlgItem(Dialog(), id);
+}
 
 RECT ProgramRun::ScreenRect(int id) {
   RECT r{};
@@ -236,7 +247,8 @@ std::vector<std::u16string> ProgramRun::ListRows() {
   std::vector<std::u16string> rows;
   const int count = static_cast<int>(::SendMessage(list, LB_GETCOUNT, 0, 0));
   for (int i = 0; i < count; ++i) {
-    std::u16string row(static_cast<std::size_t>(::SendMessage(list, LB_GETTEXTLEN, i, 0)) + 1, u'\0');
+    std::u16string row(static_cast<std::size_t>(::SendMessage(list, LB_GETTEXTLEN, i, 0)) + 1,
+                       u'\0');
     const auto n = ::SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(row.data()));
     row.resize(static_cast<std::size_t>(std::max<LRESULT>(n, 0)));
     rows.push_back(row);
@@ -256,8 +268,10 @@ platform::gdi::Surface ProgramRun::RegionAt(std::uint64_t ms, const RECT& r) con
     for (int x = 0; x < out.width; ++x) {
       const int sx = r.left + x;
       const int sy = r.top + y;
-      if (sx < 0 || sy < 0 || sx >= platform::kScreenWidth || sy >= platform::kScreenHeight) continue;
-      out.at(x, y) = frame->pixels[static_cast<std::size_t>(sy) * platform::kScreenWidth + sx] & 0xFFFFFF;
+      if (sx < 0 || sy < 0 || sx >= platform::kScreenWidth || sy >= platform::kScreenHeight)
+        continue;
+      out.at(x, y) =
+          frame->pixels[static_cast<std::size_t>(sy) * platform::kScreenWidth + sx] & 0xFFFFFF;
     }
   }
   return out;
@@ -281,13 +295,16 @@ void ProgramRun::DumpFrames(const std::string& name) const {
   std::filesystem::create_directories(dir);
   int i = 0;
   for (const auto& frame : m_backend->Frames()) {
-    platform::headless::WritePng((dir / ("frame-" + std::to_string(i++) + "-" + std::to_string(frame.timeMs) + "ms.png")).string(),
-                        frame);
+    platform::headless::WritePng(
+        (dir / ("frame-" + std::to_string(i++) + "-" + std::to_string(frame.timeMs) + "ms.png"))
+            .string(),
+        frame);
   }
 }
 
 platform::gdi::Surface ProgramBitmap(int id) {
-  HBITMAP bitmap = ::LoadBitmap(platform::resource::ProgramInstance(), MAKEINTRESOURCE(static_cast<WORD>(id)));
+  HBITMAP bitmap =
+      ::LoadBitmap(platform::resource::ProgramInstance(), MAKEINTRESOURCE(static_cast<WORD>(id)));
   platform::gdi::Surface pixels;
   if (const platform::gdi::Surface* s = platform::gdi::BitmapPixels(bitmap)) pixels = *s;
   ::DeleteObject(bitmap);

@@ -6,16 +6,16 @@
 
 #include <cstdint>
 #include <functional>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "backend/headless/HeadlessBackend.h"
 #include "gdi/Surface.h"
-#include "window/Clock.h"
 #include "win/WinTypes.h"
+#include "window/Clock.h"
 
 namespace norvale::test {
 

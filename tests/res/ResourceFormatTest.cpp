@@ -23,10 +23,15 @@ Bytes Raw(WORD type, WORD id) {
 }
 
 std::uint32_t U32(Bytes b, std::size_t at) {
-  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
+  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) |
+         (static_cast<std::uint32_t>(b[at + 3]) << 24);
 }
-std::uint16_t U16(Bytes b, std::size_t at) { return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8)); }
-std::int32_t I32(Bytes b, std::size_t at) { return static_cast<std::int32_t>(U32(b, at)); }
+std::uint16_t U16(Bytes b, std::size_t at) {
+  return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
+}
+std::int32_t I32(Bytes b, std::size_t at) {
+  return static_cast<std::int32_t>(U32(b, at));
+}
 
 struct Expect {
   WORD id;
@@ -36,9 +41,12 @@ struct Expect {
 };
 
 std::vector<Expect> AllPictures() {
-  std::vector<Expect> all{{IDB_LAMP_ON, 3560, 48, 8, 2496, 2832, 256}, {IDB_LAMP_OFF, 1448, 48, 4, 1344, 2832, 16}};
-  for (WORD id = IDB_SIGN_A; id <= IDB_SIGN_Z; ++id) all.push_back({id, 3664, 50, 8, 2600, 2800, 256});
-  for (WORD id = IDB_SIGN_1; id <= IDB_SIGN_0; ++id) all.push_back({id, 3664, 50, 8, 2600, 2851, 256});
+  std::vector<Expect> all{{IDB_LAMP_ON, 3560, 48, 8, 2496, 2832, 256},
+                          {IDB_LAMP_OFF, 1448, 48, 4, 1344, 2832, 16}};
+  for (WORD id = IDB_SIGN_A; id <= IDB_SIGN_Z; ++id)
+    all.push_back({id, 3664, 50, 8, 2600, 2800, 256});
+  for (WORD id = IDB_SIGN_1; id <= IDB_SIGN_0; ++id)
+    all.push_back({id, 3664, 50, 8, 2600, 2851, 256});
   return all;
 }
 
@@ -61,7 +69,8 @@ TEST(Pictures, StoredSizesAndHeaderFields) {
     // Header, table and rows padded to 4 bytes make up the whole resource.
     const std::size_t row = ((50 * e.bits + 31) / 32) * 4;
     EXPECT_EQ(40 + e.colours * 4 + row * e.height, e.stored);
-    for (std::uint32_t i = 0; i < e.colours; ++i) EXPECT_EQ(b[40 + i * 4 + 3], 0) << "reserved byte of entry " << i;
+    for (std::uint32_t i = 0; i < e.colours; ++i)
+      EXPECT_EQ(b[40 + i * 4 + 3], 0) << "reserved byte of entry " << i;
     // Loaded, it is a 50-pixel-wide bitmap of its height.
     HBITMAP bitmap = ::LoadBitmap(platform::resource::ProgramInstance(), MAKEINTRESOURCE(e.id));
     BITMAP info{};
@@ -83,10 +92,11 @@ TEST(Pictures, ColourTables) {
     }
   }
   // The unlit lamp's 16 greys, in order, all used.
-  const std::uint8_t greys[16][3] = {{20, 24, 24},    {52, 54, 54},    {88, 93, 92},    {118, 123, 123},
-                                     {136, 141, 138}, {152, 156, 156}, {168, 173, 171}, {186, 190, 189},
-                                     {202, 209, 206}, {214, 214, 214}, {214, 222, 218}, {222, 226, 226},
-                                     {231, 231, 231}, {239, 239, 239}, {247, 247, 247}, {255, 255, 255}};
+  const std::uint8_t greys[16][3] = {
+      {20, 24, 24},    {52, 54, 54},    {88, 93, 92},    {118, 123, 123},
+      {136, 141, 138}, {152, 156, 156}, {168, 173, 171}, {186, 190, 189},
+      {202, 209, 206}, {214, 214, 214}, {214, 222, 218}, {222, 226, 226},
+      {231, 231, 231}, {239, 239, 239}, {247, 247, 247}, {255, 255, 255}};
   const Bytes off = Raw(RT_BITMAP_N, IDB_LAMP_OFF);
   std::set<int> usedOff;
   for (int i = 0; i < 16; ++i) {
@@ -112,7 +122,8 @@ TEST(Pictures, ColourTables) {
 // The pure-white pixels reached from the four corners without crossing another colour.
 std::set<std::pair<int, int>> Corners(const platform::gdi::Surface& s) {
   std::set<std::pair<int, int>> seen;
-  std::vector<std::pair<int, int>> todo{{0, 0}, {s.width - 1, 0}, {0, s.height - 1}, {s.width - 1, s.height - 1}};
+  std::vector<std::pair<int, int>> todo{
+      {0, 0}, {s.width - 1, 0}, {0, s.height - 1}, {s.width - 1, s.height - 1}};
   while (!todo.empty()) {
     auto [x, y] = todo.back();
     todo.pop_back();
@@ -151,7 +162,8 @@ TEST(Pictures, SignsAreWhiteAtTheBottomAndTheSidesWithDarkLinesBetween) {
     const auto s = Decoded(id);
     ASSERT_EQ(s.height, 50) << id;
     int dark = 0;
-    for (int x = 0; x < 50; ++x) EXPECT_EQ(s.at(x, 49) & 0xFFFFFF, 0xFFFFFFu) << id << " bottom row";
+    for (int x = 0; x < 50; ++x)
+      EXPECT_EQ(s.at(x, 49) & 0xFFFFFF, 0xFFFFFFu) << id << " bottom row";
     for (int y = 0; y < 50; ++y) {
       EXPECT_EQ(s.at(0, y) & 0xFFFFFF, 0xFFFFFFu) << id << " left edge";
       EXPECT_EQ(s.at(49, y) & 0xFFFFFF, 0xFFFFFFu) << id << " right edge";
@@ -163,7 +175,8 @@ TEST(Pictures, SignsAreWhiteAtTheBottomAndTheSidesWithDarkLinesBetween) {
 
 TEST(Pictures, IdsWithoutAPictureLoadNothing) {
   for (WORD id : {131, 132, 133, 170, 171, 200, 0}) {
-    EXPECT_EQ(::LoadBitmap(platform::resource::ProgramInstance(), MAKEINTRESOURCE(id)), nullptr) << id;
+    EXPECT_EQ(::LoadBitmap(platform::resource::ProgramInstance(), MAKEINTRESOURCE(id)), nullptr)
+        << id;
   }
 }
 
@@ -198,10 +211,10 @@ TEST(Icon, GroupRecordAndItsTwoImages) {
     EXPECT_EQ(U32(img, 24), 0u);
     EXPECT_EQ(U32(img, 32), 0u);
     // The standard 16-colour palette.
-    const std::uint8_t vga[16][3] = {{0, 0, 0},     {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
-                                     {0, 0, 128},   {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
-                                     {128, 128, 128}, {255, 0, 0}, {0, 255, 0},   {255, 255, 0},
-                                     {0, 0, 255},   {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+    const std::uint8_t vga[16][3] = {
+        {0, 0, 0},     {128, 0, 0},     {0, 128, 0},     {128, 128, 0},  {0, 0, 128}, {128, 0, 128},
+        {0, 128, 128}, {192, 192, 192}, {128, 128, 128}, {255, 0, 0},    {0, 255, 0}, {255, 255, 0},
+        {0, 0, 255},   {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
     for (int c = 0; c < 16; ++c) {
       EXPECT_EQ(img[40 + c * 4 + 2], vga[c][0]);
       EXPECT_EQ(img[40 + c * 4 + 1], vga[c][1]);
@@ -256,7 +269,8 @@ Node ReadNode(Bytes all, std::size_t at, std::size_t* end) {
   p += 2;
   p = (p + 3) & ~std::size_t{3};
   const std::size_t valueBytes = n.type == 1 ? n.valueLength * 2u : n.valueLength;
-  n.value.assign(all.begin() + static_cast<long>(p), all.begin() + static_cast<long>(p + valueBytes));
+  n.value.assign(all.begin() + static_cast<long>(p),
+                 all.begin() + static_cast<long>(p + valueBytes));
   p += valueBytes;
   p = (p + 3) & ~std::size_t{3};
   while (p < at + length) {
@@ -271,7 +285,8 @@ Node ReadNode(Bytes all, std::size_t at, std::size_t* end) {
 
 std::u16string TextValue(const Node& n) {
   std::u16string s;
-  for (std::size_t i = 0; i + 1 < n.value.size(); i += 2) s += static_cast<char16_t>(n.value[i] | (n.value[i + 1] << 8));
+  for (std::size_t i = 0; i + 1 < n.value.size(); i += 2)
+    s += static_cast<char16_t>(n.value[i] | (n.value[i + 1] << 8));
   if (!s.empty() && s.back() == u'\0') s.pop_back();
   return s;
 }
@@ -286,8 +301,9 @@ TEST(VersionRecord, NodeByNode) {
   EXPECT_EQ(root.type, 0);
   ASSERT_EQ(root.valueLength, 52);
   const Bytes fixed(root.value.data(), root.value.size());
-  const std::uint32_t fields[13] = {0xFEEF04BD, 0x00010000, 0x00010000, 0x00000002, 0x00010000, 0x00000002, 0x3F,
-                                    0,          4,          1,          0,          0,          0};
+  const std::uint32_t fields[13] = {0xFEEF04BD, 0x00010000, 0x00010000, 0x00000002, 0x00010000,
+                                    0x00000002, 0x3F,       0,          4,          1,
+                                    0,          0,          0};
   for (int i = 0; i < 13; ++i) EXPECT_EQ(U32(fixed, i * 4), fields[i]) << "field " << i;
 
   ASSERT_EQ(root.children.size(), 2u);

@@ -69,7 +69,8 @@ Played PlayRow(const std::u16string& text, int row) {
   run.Run();
   p.sleeps = run.Clock().Sleeps();
   p.boxes = run.Boxes();
-  if (!p.sleeps.empty()) ExpectLampFollows(run, p.sleeps, std::u16string(CSpellerDlg::MorseFor(text[row]).View()));
+  if (!p.sleeps.empty())
+    ExpectLampFollows(run, p.sleeps, std::u16string(CSpellerDlg::MorseFor(text[row]).View()));
   return p;
 }
 
@@ -86,10 +87,13 @@ TEST(MorseLamp, WorkedExampleOfTheLetterA) {
   const Sleeps& sleeps = run.Clock().Sleeps();
   ASSERT_EQ(Durations(sleeps), (std::vector<std::uint32_t>{100, 300, 300, 300, 300}));
   const std::uint64_t t0 = sleeps[0].start;
-  for (std::size_t i = 1; i < sleeps.size(); ++i) EXPECT_EQ(sleeps[i].start, sleeps[i - 1].start + sleeps[i - 1].duration);
+  for (std::size_t i = 1; i < sleeps.size(); ++i)
+    EXPECT_EQ(sleeps[i].start, sleeps[i - 1].start + sleeps[i - 1].duration);
   // Lit 0-100, unlit to 700, lit 700-1000, unlit to 1300.
-  for (std::uint64_t t : {0, 50, 99, 700, 850, 999}) EXPECT_TRUE(run.PictureShownAt(t0 + t, IDB_LAMP_ON)) << t;
-  for (std::uint64_t t : {100, 400, 699, 1000, 1299, 1400}) EXPECT_TRUE(run.PictureShownAt(t0 + t, IDB_LAMP_OFF)) << t;
+  for (std::uint64_t t : {0, 50, 99, 700, 850, 999})
+    EXPECT_TRUE(run.PictureShownAt(t0 + t, IDB_LAMP_ON)) << t;
+  for (std::uint64_t t : {100, 400, 699, 1000, 1299, 1400})
+    EXPECT_TRUE(run.PictureShownAt(t0 + t, IDB_LAMP_OFF)) << t;
   EXPECT_EQ(symbol, u". -");
 }
 
@@ -110,11 +114,14 @@ TEST(MorseLamp, PatternsPlayTheirRhythm) {
 }
 
 TEST(MorseLamp, CharactersWithoutPatternNeitherFlashNorWait) {
-  for (const std::u16string& text : {std::u16string(u" "), std::u16string(u"!"), std::u16string(u"\u00E9"), std::u16string(1, kHighSurrogate)}) {
+  for (const std::u16string& text :
+       {std::u16string(u" "), std::u16string(u"!"), std::u16string(u"\u00E9"),
+        std::u16string(1, kHighSurrogate)}) {
     ProgramRun run;
     HGDIOBJ before = nullptr, after = nullptr;
     auto picture = [] {
-      return reinterpret_cast<HGDIOBJ>(::SendMessage(ProgramRun::Control(IDC_STATIC_IMAGE), STM_GETIMAGE, IMAGE_BITMAP, 0));
+      return reinterpret_cast<HGDIOBJ>(
+          ::SendMessage(ProgramRun::Control(IDC_STATIC_IMAGE), STM_GETIMAGE, IMAGE_BITMAP, 0));
     };
     run.Type(0, text);
     run.ClickControl(10, IDC_BTN_PHONETIC);
@@ -204,7 +211,8 @@ TEST(MorseLamp, HandlersInsideThePump) {
     run.ClickControl(30, IDC_BTN_MORSE);
     run.Close(30);
     run.Run();  // ends with no further input: the close took effect after the pattern
-    EXPECT_EQ(Durations(run.Clock().Sleeps()), (std::vector<std::uint32_t>{100, 300, 300, 300, 300}));
+    EXPECT_EQ(Durations(run.Clock().Sleeps()),
+              (std::vector<std::uint32_t>{100, 300, 300, 300, 300}));
   }
 }
 

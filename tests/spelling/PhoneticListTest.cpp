@@ -34,7 +34,9 @@ TEST(PhoneticList, OneRowPerCharacterInTextOrder) {
       {u"\u00E9", {u"\u00E9"}},
       {u":;<=>?@", {u":", u";", u"<", u"=", u">", u"?", u"@"}},
       // A character stored as a surrogate pair is two code units and gives two rows.
-      {u"x\U0001F600", {u"Xray (ECKS-RAY)", std::u16string(1, char16_t{0xD83D}), std::u16string(1, char16_t{0xDE00})}},
+      {u"x\U0001F600",
+       {u"Xray (ECKS-RAY)", std::u16string(1, char16_t{0xD83D}),
+        std::u16string(1, char16_t{0xDE00})}},
       {u"", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(RowsFor(c.text), c.rows);
@@ -62,7 +64,8 @@ TEST(PhoneticList, EveryChangeOfTheTextEmptiesListAndSymbolText) {
       {"typing", [](ProgramRun& r, std::uint64_t t) { r.Type(t, u"x"); }},
       {"deleting", [](ProgramRun& r, std::uint64_t t) { r.Key(t, VK_BACK); }},
       {"pasting", [](ProgramRun& r, std::uint64_t t) { r.Paste(t, u"zz"); }},
-      {"setting", [](ProgramRun& r, std::uint64_t t) {
+      {"setting",
+       [](ProgramRun& r, std::uint64_t t) {
          r.Probe(t, [] { ::SetWindowText(ProgramRun::Control(IDC_EDIT_TEXT), u"new"); });
        }},
   };
@@ -94,7 +97,8 @@ TEST(PhoneticList, SelectingARowEmptiesTheSymbolTextAndLeavesThePicture) {
   std::u16string symbolBefore, symbolAfter = u"not read";
   HGDIOBJ pictureBefore = nullptr, pictureAfter = nullptr;
   auto picture = [] {
-    return reinterpret_cast<HGDIOBJ>(::SendMessage(ProgramRun::Control(IDC_STATIC_IMAGE), STM_GETIMAGE, IMAGE_BITMAP, 0));
+    return reinterpret_cast<HGDIOBJ>(
+        ::SendMessage(ProgramRun::Control(IDC_STATIC_IMAGE), STM_GETIMAGE, IMAGE_BITMAP, 0));
   };
   run.Type(0, u"ab");
   run.ClickControl(10, IDC_BTN_PHONETIC);

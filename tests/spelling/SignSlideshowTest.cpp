@@ -45,7 +45,8 @@ public:
     for (const auto& s : run.Clock().Sleeps()) {
       int found = 0;
       for (int id = IDB_SIGN_A; id <= IDB_SIGN_0 && found == 0; ++id) {
-        if (run.PictureShownAt(s.start, id) && run.PictureShownAt(s.start + s.duration - 1, id)) found = id;
+        if (run.PictureShownAt(s.start, id) && run.PictureShownAt(s.start + s.duration - 1, id))
+          found = id;
       }
       ids.push_back(found);
     }
@@ -70,12 +71,9 @@ TEST(SignSlideshow, WorkedExample) {
   EXPECT_EQ(s.Durations(), (std::vector<std::uint32_t>{600, 600, 600}));
   EXPECT_EQ(s.PicturesDuringSleeps(), (std::vector<int>{141, 142, 164}));
   // Each character as typed, the space and "!" passed over without a wait, then emptied.
-  EXPECT_EQ(TextsFrom(s.run, 10), (std::vector<TextRecord>{{10, u"H"},
-                                                          {610, u"i"},
-                                                          {1210, u" "},
-                                                          {1210, u"5"},
-                                                          {1810, u"!"},
-                                                          {1810, u""}}));
+  EXPECT_EQ(TextsFrom(s.run, 10),
+            (std::vector<TextRecord>{
+                {10, u"H"}, {610, u"i"}, {1210, u" "}, {1210, u"5"}, {1810, u"!"}, {1810, u""}}));
   EXPECT_EQ(s.symbolAfter, u"");
   EXPECT_TRUE(s.lampLive);
   EXPECT_TRUE(s.lampShown);
@@ -117,8 +115,9 @@ TEST(SignSlideshow, EditDuringTheSlideshowEmptiesListAndSymbolButTheShowGoesOn) 
   run.Run();
   EXPECT_EQ(run.Clock().Sleeps().size(), 3u) << "the copy taken at the start is shown to its end";
   EXPECT_TRUE(rows.empty());
-  EXPECT_EQ(TextsFrom(run, 10), (std::vector<TextRecord>{
-                                   {10, u"a"}, {610, u"b"}, {610, u""}, {1210, u"c"}, {1810, u""}}));
+  EXPECT_EQ(
+      TextsFrom(run, 10),
+      (std::vector<TextRecord>{{10, u"a"}, {610, u"b"}, {610, u""}, {1210, u"c"}, {1810, u""}}));
 }
 
 TEST(SignSlideshow, OtherButtonsInsideItsPumps) {
