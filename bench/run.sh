@@ -7,7 +7,8 @@
 #
 # Environment: NORVALE_BENCH_RUNS (start-ups per program, default 10), NORVALE_BENCH_LAMP_REPEAT
 # (playbacks of each character, default 8), NORVALE_BENCH_IDLE_MS (default 10000). Raw outputs
-# are kept in <build-dir>/bench-results/, with the table as table.txt.
+# are kept in <build-dir>/bench-results/, with the table as table.txt; NORVALE_BENCH_TABLE_ONLY=1
+# prints the table again from them without building or measuring.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,6 +17,8 @@ runs=${NORVALE_BENCH_RUNS:-10}
 lamp_repeat=${NORVALE_BENCH_LAMP_REPEAT:-8}
 idle_ms=${NORVALE_BENCH_IDLE_MS:-10000}
 cores=$(nproc)
+measure=1
+[ -n "${NORVALE_BENCH_TABLE_ONLY:-}" ] && measure=0
 load_at_start=$(cut -d' ' -f1-3 /proc/loadavg)
 # How much of the last minute some runnable task waited for a CPU: near 0 on an idle machine.
 cpu_pressure() { sed -n 's/^some avg10=[0-9.]* avg60=\([0-9.]*\).*/\1%/p' /proc/pressure/cpu 2>/dev/null || true; }
@@ -24,19 +27,23 @@ pressure_at_start=$(cpu_pressure)
 say() { echo "bench: $*" >&2; }
 
 # --- Build ---------------------------------------------------------------------------------
-if [ ! -f "$build/CMakeCache.txt" ]; then
+if [ "$measure" = 0 ]; then
+  :
+elif [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNORVALE_TESTS=OFF \
     -DNORVALE_BENCH=ON >/dev/null
 else
   cmake -S "$root" -B "$build" -DNORVALE_BENCH=ON >/dev/null
 fi
-known=$(cmake --build "$build" --target help 2>/dev/null | sed -E 's/^(\.\.\. )?//; s/[: ].*//')
-wanted=(norvale minimal_sdl norvale_firstframe norvale_bench_lamp norvale_bench_phonetic)
-targets=()
-for t in "${wanted[@]}"; do
-  if grep -qx "$t" <<<"$known"; then targets+=("$t"); else say "target $t is not part of this build"; fi
-done
-cmake --build "$build" --target "${targets[@]}" >&2
+if [ "$measure" = 1 ]; then
+  known=$(cmake --build "$build" --target help 2>/dev/null | sed -E 's/^(\.\.\. )?//; s/[: ].*//')
+  wanted=(norvale minimal_sdl norvale_firstframe norvale_bench_lamp norvale_bench_phonetic)
+  targets=()
+  for t in "${wanted[@]}"; do
+    if grep -qx "$t" <<<"$known"; then targets+=("$t"); else say "target $t is not part of this build"; fi
+  done
+  cmake --build "$build" --target "${targets[@]}" >&2
+fi
 
 out=$build/bench-results
 mkdir -p "$out"
@@ -55,7 +62,7 @@ median() {
     if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 # The value of key=value in a line of firstframe's or the lamp benchmark's output.
-field() { tr ' ' '\n' | sed -n "s/^$1=//p" | head -n 1; }
+field() { sed -n "s/.*\<$1=\([^ ]*\).*/\1/p"; }
 calc() { awk "BEGIN { printf \"%.${2:-2}f\", $1 }"; }
 yes_no() { awk "BEGIN { print (($1) ? \"yes\" : \"NO\") }"; }
 
@@ -69,7 +76,7 @@ xvfb_pid=""
 busy_pids=()
 cleanup() {
   for p in "${busy_pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
 }
 trap cleanup EXIT
 
@@ -92,13 +99,13 @@ start_xvfb() {
 }
 
 x_ok=0
-if have "$firstframe" && command -v Xvfb >/dev/null && start_xvfb; then x_ok=1; fi
+if [ "$measure" = 1 ] && have "$firstframe" && command -v Xvfb >/dev/null && start_xvfb; then x_ok=1; fi
 
 # --- 1. Start-up and peak memory -----------------------------------------------------------
 # Each program is started, timed to its first non-black window content and to the last change
 # within 500 ms after it (its first screen complete), then ended; its peak resident memory comes
-# from wait4. The three are interleaved so that any drift of the
-# machine falls on all of them alike; one unrecorded start each warms the caches first.
+# from wait4. The three are interleaved so that any drift of the machine falls on all of them
+# alike; one unrecorded start each warms the caches first.
 peers=()
 have "$norvale" && peers+=(norvale)
 have "$minimal" && peers+=(minimal)
@@ -110,8 +117,8 @@ command_of() {
     xmessage) echo "xmessage Norvale" ;;
   esac
 }
-: >"$out/startup.txt"
 if [ "$x_ok" = 1 ]; then
+  : >"$out/startup.txt"
   say "start-up: $runs runs of ${peers[*]}"
   for p in "${peers[@]}"; do
     # shellcheck disable=SC2046  # the command is split into its words on purpose
@@ -137,9 +144,7 @@ startup_median() { startup_list "$1" "$2" | median; }
 # the real SDL window too; every other core busy with a spinning process in a session of its
 # own (other programs: each session is its own scheduling group); and every core busy with
 # spinners in the program's own session, where they compete with it directly.
-lamp_conditions=(idle)
-[ "$x_ok" = 1 ] && lamp_conditions+=(window)
-lamp_conditions+=(loaded crowded)
+lamp_conditions=(idle window loaded crowded)
 lamp_args() {
   case $1 in
     idle) echo "" ;;
@@ -156,8 +161,9 @@ lamp_label() {
     crowded) echo "all $cores cores busy, same session" ;;
   esac
 }
-if have "$lamp"; then
+if [ "$measure" = 1 ] && have "$lamp"; then
   for c in "${lamp_conditions[@]}"; do
+    [ "$c" = window ] && [ "$x_ok" != 1 ] && continue
     say "lamp: $lamp_repeat playbacks of '0' and 's', $(lamp_label "$c")"
     # shellcheck disable=SC2046  # the options are split into their words on purpose
     NORVALE_SCALE=2 "$lamp" --repeat "$lamp_repeat" --label "$c" $(lamp_args "$c") >"$out/lamp-$c.txt" \
@@ -173,11 +179,15 @@ lamp_value() { sed -n "s/^lamp\.$1\.$2=//p" "$out/lamp-$1.txt"; }
 
 # --- 3. The phonetic list ------------------------------------------------------------------
 phonetic_ok=0
-if have "$phonetic"; then
+[ "$measure" = 0 ] && [ -s "$out/phonetic.csv" ] && phonetic_ok=1
+if [ "$measure" = 1 ] && have "$phonetic"; then
   say "phonetic list: Google Benchmark, 5 repetitions"
-  "$phonetic" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-    --benchmark_out="$out/phonetic.csv" --benchmark_out_format=csv >"$out/phonetic.txt" 2>&1 &&
-    phonetic_ok=1 || say "the phonetic benchmark failed (see $out/phonetic.txt)"
+  if "$phonetic" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+    --benchmark_out="$out/phonetic.csv" --benchmark_out_format=csv >"$out/phonetic.txt" 2>&1; then
+    phonetic_ok=1
+  else
+    say "the phonetic benchmark failed (see $out/phonetic.txt)"
+  fi
 fi
 # The median of a benchmark's repetitions, in ms.
 bench_ms() {
@@ -187,14 +197,18 @@ bench_ms() {
 }
 
 # --- 4. CPU while idle ---------------------------------------------------------------------
-: >"$out/idle.txt"
 if [ "$x_ok" = 1 ]; then
+  : >"$out/idle.txt"
   say "idle: $((idle_ms / 1000)) s each, norvale and minimal_sdl"
   for p in norvale minimal; do
     [[ " ${peers[*]} " == *" $p "* ]] || continue
     # shellcheck disable=SC2046
-    line=$("$firstframe" --settle-ms 1000 --idle-ms "$idle_ms" -- $(command_of "$p") \
-      2>>"$out/idle.err") && echo "$p $line" >>"$out/idle.txt" || say "idle run of $p failed"
+    if line=$("$firstframe" --settle-ms 1000 --idle-ms "$idle_ms" -- $(command_of "$p") \
+      2>>"$out/idle.err"); then
+      echo "$p $line" >>"$out/idle.txt"
+    else
+      say "idle run of $p failed"
+    fi
   done
 fi
 idle_of() { awk -v p="$1" '$1 == p' "$out/idle.txt" | field "$2"; }
@@ -299,8 +313,11 @@ else
   missing_row "CPU while idle (ms)" "nil" "build/app/norvale not built or no Xvfb"
 fi
 
+if [ "$measure" = 1 ]; then
+  echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') on $cores cores ($(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -n 1)), load average $load_at_start at the start, $(cut -d' ' -f1-3 /proc/loadavg) at the end; CPU pressure (share of the last minute some task waited for a core) ${pressure_at_start:-?} at the start, $(cpu_pressure) at the end." >"$out/header.txt"
+fi
 {
-  echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') on $cores cores ($(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -n 1)), load average $load_at_start at the start, $(cut -d' ' -f1-3 /proc/loadavg) at the end; CPU pressure (share of the last minute some task waited for a core) ${pressure_at_start:-?} at the start, $(cpu_pressure) at the end."
+  cat "$out/header.txt" 2>/dev/null || echo "(no record of when these were measured)"
   echo
   printf '%s\n' "figure"$'\t'"Norvale"$'\t'"peer(s)"$'\t'"ratio"$'\t'"target"$'\t'"met?" "${rows[@]}" |
     awk -F'\t' '

@@ -46,9 +46,12 @@ using LPCVOID = const void*;
 
 // Handles are opaque: each names a slot of a handle table and that slot's generation, so a
 // released or stale handle is detected by its table and never dereferenced.
+// The structs are never instantiated; they only give each handle its own type. Their alignment is
+// 1, so a handle value (any integer) converts between related handle types without a misaligned
+// pointer.
 #define NV_DECLARE_HANDLE(name)                                                                    \
   struct name##__ {                                                                                \
-    int unused;                                                                                    \
+    char unused;                                                                                   \
   };                                                                                               \
   using name = name##__*
 
@@ -59,9 +62,10 @@ NV_DECLARE_HANDLE(HDC);
 NV_DECLARE_HANDLE(HICON);
 // Every drawing object (bitmap, font, brush, pen) converts to HGDIOBJ, as on the device.
 struct HGDIOBJ__ {
-  int unused;
+  char unused;
 };
 using HGDIOBJ = HGDIOBJ__*;
+static_assert(alignof(HGDIOBJ__) == 1, "a handle value converts to HGDIOBJ unaligned");
 struct HBITMAP__ : HGDIOBJ__ {};
 using HBITMAP = HBITMAP__*;
 struct HFONT__ : HGDIOBJ__ {};

@@ -2,6 +2,8 @@
 // the non-client frame drawn through one.
 #include <vector>
 
+#include <algorithm>
+
 #include "gdi/Gdi.h"
 #include "gdi/GdiInternal.h"
 #include "window/Geometry.h"
@@ -38,9 +40,14 @@ void AddSiblingsAbove(const Window& w, std::vector<RECT>& out) {
 
 }  // namespace
 
+// A window may be far larger than the 240 x 320 screen (a template can ask for 32767 dialog units
+// each way), but only its first kMaxSurfaceSide pixels each way can ever be seen: the surface
+// stops there, and drawing beyond it is clipped, so no window costs gigabytes.
+constexpr int kMaxSurfaceSide = 2048;
+
 void SizeSurface(Window& top) {
-  const int width = static_cast<int>(WindowWidth(top));
-  const int height = static_cast<int>(WindowHeight(top));
+  const int width = std::clamp(static_cast<int>(WindowWidth(top)), 0, kMaxSurfaceSide);
+  const int height = std::clamp(static_cast<int>(WindowHeight(top)), 0, kMaxSurfaceSide);
   if (!top.surface) {
     top.surface = std::make_unique<gdi::Surface>(width, height);
   } else if (top.surface->width != width || top.surface->height != height) {

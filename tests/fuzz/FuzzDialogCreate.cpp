@@ -30,34 +30,12 @@ namespace {
 // More messages than any dialog needs to settle; a queue that never empties is a fault.
 constexpr int kMaxMessages = 5000;
 
-// FIXME: every top-level window paints into a surface as large as the window, whatever the
-// screen shows of it (window/WindowDc.cpp, SizeSurface), so a template of a huge dialog or of a
-// huge pop-up control allocates gigabytes and dies. Such templates are passed over (the one in
-// regressions/fuzz_dialog_create/ shows it) until the window manager limits top-level sizes.
-constexpr int kMaxTopLevelDlu = 400;
+// Glyphs of huge fonts take long to render and say nothing new about the dialog code: templates
+// asking for more than this are passed over.
 constexpr WORD kMaxPointSize = 36;
-constexpr DWORD kChild = 0x40000000;  // WS_CHILD
 
-bool MakesHugeSurface(const platform::dialog::TemplateResult& parsed) {
-  if (!parsed.Ok()) return false;
-  const platform::dialog::DialogTemplate& t = parsed.dialog;
-  const auto huge = [](short cx, short cy) { return cx > kMaxTopLevelDlu || cy > kMaxTopLevelDlu; };
-  if (huge(t.cx, t.cy) || t.pointSize.value_or(0) > kMaxPointSize) return true;
-  for (const platform::dialog::DialogItemTemplate& item : t.items) {
-    if (!(item.style & kChild) && huge(item.cx, item.cy)) return true;
-  }
-  return false;
-}
-
-// FIXME: a dialog's font is deleted by the dialog class at WM_NCDESTROY (dialog/DialogState.cpp,
-// DetachDialog), so a template that names another class, one whose procedure does not pass on
-// to DefDlgProc (a control's), leaves the font behind. Such dialogs are still made and destroyed
-// here, but their drawing objects are not counted until any destroyed dialog lets go of its font.
-bool NamesAnotherClass(const platform::dialog::TemplateResult& parsed) {
-  const platform::dialog::NameOrOrdinal& name = parsed.dialog.windowClass;
-  if (!parsed.Ok() || name.IsEmpty()) return false;
-  if (name.ordinal) return *name.ordinal != platform::dialog::kDialogClassAtom;
-  return name.name != platform::dialog::kDialogClassName;
+bool AsksForHugeFont(const platform::dialog::TemplateResult& parsed) {
+  return parsed.Ok() && parsed.dialog.pointSize.value_or(0) > kMaxPointSize;
 }
 
 // Once fontconfig has started, a leak check finds 288 bytes of its configuration that nothing
@@ -132,8 +110,7 @@ void ScheduleInput(platform::headless::HeadlessBackend& backend, std::uint64_t n
 
 void FuzzDialogCreate(std::span<const std::uint8_t> bytes) {
   const platform::dialog::TemplateResult parsed = platform::dialog::ParseDialogTemplate(bytes);
-  if (MakesHugeSurface(parsed)) return;
-  const bool countObjects = !NamesAnotherClass(parsed);
+  if (AsksForHugeFont(parsed)) return;
   StartFontsOnce();
   const int objects = platform::gdi::LiveObjectCount();
   const int dcs = platform::gdi::LiveDcCount();
@@ -155,8 +132,7 @@ void FuzzDialogCreate(std::span<const std::uint8_t> bytes) {
   }
   NV_FUZZ_CHECK(platform::window::LiveWindowCount() == 0, "a window outlives its dialog");
   platform::window::Stop();
-  NV_FUZZ_CHECK(!countObjects || platform::gdi::LiveObjectCount() == objects,
-                "a drawing object was leaked");
+  NV_FUZZ_CHECK(platform::gdi::LiveObjectCount() == objects, "a drawing object was leaked");
   NV_FUZZ_CHECK(platform::gdi::LiveDcCount() == dcs, "a device context was leaked");
 }
 

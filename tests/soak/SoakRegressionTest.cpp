@@ -11,7 +11,9 @@
 namespace norvale::test {
 namespace {
 
-POINT Centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+POINT Centre(const RECT& r) {
+  return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
 
 // With the input panel up, the notice (the tallest box the program shows) must still offer its
 // OK button to the stylus: the panel stays on top of every window, so a box laid out over it
@@ -22,7 +24,8 @@ TEST(SoakRegression, TheNoticesOkIsWithinReachWhileTheInputPanelIsUp) {
   bool panelUp = false;
   HWND ok = nullptr;
   HWND hit = nullptr;
-  run.ClickAt(10, platform::kScreenWidth - 18, platform::kScreenHeight - 13);  // the input panel button
+  run.ClickAt(10, platform::kScreenWidth - 18,
+              platform::kScreenHeight - 13);  // the input panel button
   run.ClickControl(20, IDC_BTN_ABOUT);
   run.Probe(30, [&] {
     panelUp = SHSipIsUp() != FALSE;
@@ -38,7 +41,9 @@ TEST(SoakRegression, TheNoticesOkIsWithinReachWhileTheInputPanelIsUp) {
   run.Run();
   ASSERT_TRUE(panelUp);
   EXPECT_EQ(hit, ok) << "a tap on the centre of the notice's OK button lands on "
-                     << (hit == nullptr ? "nothing" : ::GetTopLevel(hit) == platform::shell::InputPanel() ? "the input panel" : "another window");
+                     << (hit == nullptr                                        ? "nothing"
+                         : ::GetTopLevel(hit) == platform::shell::InputPanel() ? "the input panel"
+                                                                               : "another window");
 }
 
 }  // namespace

@@ -22,18 +22,25 @@ int Uniform(std::mt19937& rng, int low, int high) {
   return std::uniform_int_distribution<int>(low, high)(rng);
 }
 
-bool Chance(std::mt19937& rng, double p) { return std::bernoulli_distribution(p)(rng); }
+bool Chance(std::mt19937& rng, double p) {
+  return std::bernoulli_distribution(p)(rng);
+}
 
 // The gap before the next step: often none or a few ms (so steps pile up inside pumps and
 // flashes), sometimes long enough for the program to rest.
 std::uint64_t Gap(std::mt19937& rng) {
   static std::discrete_distribution<int> kind({28, 30, 25, 14, 3});
   switch (kind(rng)) {
-    case 0: return 0;
-    case 1: return static_cast<std::uint64_t>(Uniform(rng, 1, 50));
-    case 2: return static_cast<std::uint64_t>(Uniform(rng, 51, 600));
-    case 3: return static_cast<std::uint64_t>(Uniform(rng, 601, 3000));
-    default: return static_cast<std::uint64_t>(Uniform(rng, 3001, 15000));
+    case 0:
+      return 0;
+    case 1:
+      return static_cast<std::uint64_t>(Uniform(rng, 1, 50));
+    case 2:
+      return static_cast<std::uint64_t>(Uniform(rng, 51, 600));
+    case 3:
+      return static_cast<std::uint64_t>(Uniform(rng, 601, 3000));
+    default:
+      return static_cast<std::uint64_t>(Uniform(rng, 3001, 15000));
   }
 }
 
@@ -55,16 +62,19 @@ std::string Describe(const std::u16string& text) {
 }
 
 // Screen geometry the steps aim at, from the shell's fixed layout.
-constexpr int kPanelTop = platform::kScreenHeight - platform::shell::kMenuBarHeight -
-                          platform::shell::kInputPanelHeight;
+constexpr int kPanelTop =
+    platform::kScreenHeight - platform::shell::kMenuBarHeight - platform::shell::kInputPanelHeight;
 constexpr int kPanelRow = platform::shell::kInputPanelHeight / 4;
 // The input panel's Enter key: the right end of its third row.
-constexpr RECT kPanelEnter{210, kPanelTop + 2 * kPanelRow, platform::kScreenWidth, kPanelTop + 3 * kPanelRow};
+constexpr RECT kPanelEnter{210, kPanelTop + 2 * kPanelRow, platform::kScreenWidth,
+                           kPanelTop + 3 * kPanelRow};
 // The round ok at the right of the navigation bar, where it is whenever the dialog is active.
 constexpr RECT kOkButton{platform::kScreenWidth - 27, 2, platform::kScreenWidth - 5, 24};
 constexpr POINT kSipButton{platform::kScreenWidth - 18, platform::kScreenHeight - 13};
 
-bool Inside(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+bool Inside(const RECT& r, int x, int y) {
+  return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
 
 // A point that no ending lies under (the round ok, the panel's Enter key).
 POINT HarmlessPoint(std::mt19937& rng, int top, int bottom) {
@@ -98,19 +108,32 @@ struct KeyStep {
 };
 
 constexpr std::array<KeyStep, 27> kKeys{{
-    {VK_LEFT, false, false, "Left"},          {VK_RIGHT, false, false, "Right"},
-    {VK_UP, false, false, "Up"},              {VK_DOWN, false, false, "Down"},
-    {VK_HOME, false, false, "Home"},          {VK_END, false, false, "End"},
-    {VK_PRIOR, false, false, "PageUp"},       {VK_NEXT, false, false, "PageDown"},
-    {VK_BACK, false, false, "Backspace"},     {VK_BACK, false, false, "Backspace"},
-    {VK_DELETE, false, false, "Delete"},      {VK_DELETE, false, false, "Delete"},
-    {VK_TAB, false, false, "Tab"},            {VK_TAB, true, false, "Shift+Tab"},
-    {VK_SPACE, false, false, "Space"},        {VK_SPACE, false, false, "Space"},
-    {VK_INSERT, false, false, "Insert"},      {VK_LEFT, true, false, "Shift+Left"},
-    {VK_RIGHT, true, false, "Shift+Right"},   {VK_HOME, true, false, "Shift+Home"},
-    {VK_END, true, false, "Shift+End"},       {VK_DELETE, true, false, "Shift+Delete"},
-    {VK_INSERT, true, false, "Shift+Insert"}, {'A', false, true, "Ctrl+A"},
-    {'C', false, true, "Ctrl+C"},             {'X', false, true, "Ctrl+X"},
+    {VK_LEFT, false, false, "Left"},
+    {VK_RIGHT, false, false, "Right"},
+    {VK_UP, false, false, "Up"},
+    {VK_DOWN, false, false, "Down"},
+    {VK_HOME, false, false, "Home"},
+    {VK_END, false, false, "End"},
+    {VK_PRIOR, false, false, "PageUp"},
+    {VK_NEXT, false, false, "PageDown"},
+    {VK_BACK, false, false, "Backspace"},
+    {VK_BACK, false, false, "Backspace"},
+    {VK_DELETE, false, false, "Delete"},
+    {VK_DELETE, false, false, "Delete"},
+    {VK_TAB, false, false, "Tab"},
+    {VK_TAB, true, false, "Shift+Tab"},
+    {VK_SPACE, false, false, "Space"},
+    {VK_SPACE, false, false, "Space"},
+    {VK_INSERT, false, false, "Insert"},
+    {VK_LEFT, true, false, "Shift+Left"},
+    {VK_RIGHT, true, false, "Shift+Right"},
+    {VK_HOME, true, false, "Shift+Home"},
+    {VK_END, true, false, "Shift+End"},
+    {VK_DELETE, true, false, "Shift+Delete"},
+    {VK_INSERT, true, false, "Shift+Insert"},
+    {'A', false, true, "Ctrl+A"},
+    {'C', false, true, "Ctrl+C"},
+    {'X', false, true, "Ctrl+X"},
     {'V', false, true, "Ctrl+V"},
 }};
 
@@ -126,8 +149,23 @@ constexpr std::array<std::pair<int, const char*>, 8> kControls{{
 }};
 
 enum Kind {
-  kPhonetic, kMorse, kSign, kAbout, kOtherControl, kSelectRow, kTypeShort, kTypeLonger,
-  kPasteShort, kPasteLonger, kPasteLimit, kKey, kClickScreen, kClickPanel, kToggleSip, kDrag, kWheel
+  kPhonetic,
+  kMorse,
+  kSign,
+  kAbout,
+  kOtherControl,
+  kSelectRow,
+  kTypeShort,
+  kTypeLonger,
+  kPasteShort,
+  kPasteLonger,
+  kPasteLimit,
+  kKey,
+  kClickScreen,
+  kClickPanel,
+  kToggleSip,
+  kDrag,
+  kWheel
 };
 
 void AddStep(ProgramRun& run, std::mt19937& rng, std::uint64_t at, StepLog& log) {
@@ -152,7 +190,8 @@ void AddStep(ProgramRun& run, std::mt19937& rng, std::uint64_t at, StepLog& log)
       log.Add(at, "click ?");
       break;
     case kOtherControl: {
-      const auto& [id, name] = kControls[static_cast<std::size_t>(Uniform(rng, 0, kControls.size() - 1))];
+      const auto& [id, name] =
+          kControls[static_cast<std::size_t>(Uniform(rng, 0, kControls.size() - 1))];
       run.ClickControl(at, id);
       log.Add(at, std::string("click ") + name);
       break;
@@ -167,7 +206,8 @@ void AddStep(ProgramRun& run, std::mt19937& rng, std::uint64_t at, StepLog& log)
     case kTypeLonger: {
       // Typed text arrives as one burst of WM_CHARs; each change pumps the next one nested
       // inside it, so a burst is kept to what a hand or an input method gives at once.
-      const auto units = static_cast<std::size_t>(kind == kTypeShort ? Uniform(rng, 1, 12) : Uniform(rng, 13, 120));
+      const auto units = static_cast<std::size_t>(kind == kTypeShort ? Uniform(rng, 1, 12)
+                                                                     : Uniform(rng, 13, 120));
       const std::u16string text = RandomText(rng, units);
       run.Type(at, text);
       log.Add(at, "type " + Describe(text));
@@ -177,10 +217,13 @@ void AddStep(ProgramRun& run, std::mt19937& rng, std::uint64_t at, StepLog& log)
     case kPasteLonger:
     case kPasteLimit: {
       std::u16string text;
-      if (kind == kPasteShort) text = RandomText(rng, static_cast<std::size_t>(Uniform(rng, 0, 40)));
-      if (kind == kPasteLonger) text = RandomText(rng, static_cast<std::size_t>(Uniform(rng, 41, 800)));
+      if (kind == kPasteShort)
+        text = RandomText(rng, static_cast<std::size_t>(Uniform(rng, 0, 40)));
+      if (kind == kPasteLonger)
+        text = RandomText(rng, static_cast<std::size_t>(Uniform(rng, 41, 800)));
       // The edit box's limit is 30,000 units: a text of that size, a little under or over.
-      if (kind == kPasteLimit) text = RandomLongText(rng, static_cast<std::size_t>(Uniform(rng, 29990, 30010)));
+      if (kind == kPasteLimit)
+        text = RandomLongText(rng, static_cast<std::size_t>(Uniform(rng, 29990, 30010)));
       run.Paste(at, text);
       log.Add(at, "paste " + Describe(text));
       break;
@@ -198,7 +241,8 @@ void AddStep(ProgramRun& run, std::mt19937& rng, std::uint64_t at, StepLog& log)
       break;
     }
     case kClickPanel: {
-      const POINT pt = HarmlessPoint(rng, kPanelTop, kPanelTop + platform::shell::kInputPanelHeight);
+      const POINT pt =
+          HarmlessPoint(rng, kPanelTop, kPanelTop + platform::shell::kInputPanelHeight);
       run.ClickAt(at, pt.x, pt.y);
       log.Add(at, "tap the input panel at " + std::to_string(pt.x) + "," + std::to_string(pt.y));
       break;
@@ -221,7 +265,8 @@ void AddStep(ProgramRun& run, std::mt19937& rng, std::uint64_t at, StepLog& log)
         POINT pt = anywhere;
         if (where < 7) {
           const RECT r = ProgramRun::ScreenRect(where < 4 ? IDC_LIST_WORDS : IDC_EDIT_TEXT);
-          pt = POINT{r.left + static_cast<int>(fx * (r.right - r.left - 1)), r.top + static_cast<int>(fy * (r.bottom - r.top - 1))};
+          pt = POINT{r.left + static_cast<int>(fx * (r.right - r.left - 1)),
+                     r.top + static_cast<int>(fy * (r.bottom - r.top - 1))};
         }
         auto& backend = run.Backend();
         backend.Schedule(at, Mouse(Event::Kind::MouseDown, pt));
@@ -233,8 +278,11 @@ void AddStep(ProgramRun& run, std::mt19937& rng, std::uint64_t at, StepLog& log)
         }
         backend.Schedule(t + 5, Mouse(Event::Kind::MouseUp, pt));
       });
-      log.Add(at, std::string("drag ") + (where < 4 ? "in the list" : where < 7 ? "in the edit box" : "anywhere") + " over " +
-                      std::to_string(moves.size()) + " moves");
+      log.Add(at, std::string("drag ") +
+                      (where < 4   ? "in the list"
+                       : where < 7 ? "in the edit box"
+                                   : "anywhere") +
+                      " over " + std::to_string(moves.size()) + " moves");
       break;
     }
     case kWheel: {
@@ -250,15 +298,17 @@ void AddStep(ProgramRun& run, std::mt19937& rng, std::uint64_t at, StepLog& log)
 // Enter presses a focused push button rather than ending the dialog.
 bool EnterPressesTheFocus() {
   HWND focus = ::GetFocus();
-  return focus != nullptr && (::SendMessage(focus, WM_GETDLGCODE, 0, 0) & (DLGC_UNDEFPUSHBUTTON | DLGC_DEFPUSHBUTTON)) != 0;
+  return focus != nullptr && (::SendMessage(focus, WM_GETDLGCODE, 0, 0) &
+                              (DLGC_UNDEFPUSHBUTTON | DLGC_DEFPUSHBUTTON)) != 0;
 }
 
 }  // namespace
 
 void StepLog::Add(std::uint64_t at, std::string what) {
   // Steps taken while the program runs come in after the planned ones: keep the time order.
-  const auto after = std::upper_bound(m_lines.begin(), m_lines.end(), at,
-                                      [](std::uint64_t t, const auto& line) { return t < line.first; });
+  const auto after =
+      std::upper_bound(m_lines.begin(), m_lines.end(), at,
+                       [](std::uint64_t t, const auto& line) { return t < line.first; });
   m_lines.emplace(after, at, std::move(what));
 }
 
@@ -269,7 +319,8 @@ std::string StepLog::Around(std::uint64_t from, std::uint64_t to, std::size_t ma
   }
   const std::size_t skip = picked.size() > max ? picked.size() - max : 0;
   std::ostringstream out;
-  for (std::size_t i = skip; i < picked.size(); ++i) out << "  " << picked[i]->first << " ms: " << picked[i]->second << "\n";
+  for (std::size_t i = skip; i < picked.size(); ++i)
+    out << "  " << picked[i]->first << " ms: " << picked[i]->second << "\n";
   return out.str();
 }
 
@@ -279,7 +330,8 @@ std::string StepLog::All() const {
   return out.str();
 }
 
-void AddRandomSteps(ProgramRun& run, std::mt19937& rng, std::uint64_t start, std::uint64_t end, StepLog& log) {
+void AddRandomSteps(ProgramRun& run, std::mt19937& rng, std::uint64_t start, std::uint64_t end,
+                    StepLog& log) {
   for (std::uint64_t at = start + Gap(rng); at < end; at += Gap(rng)) AddStep(run, rng, at, log);
 }
 
@@ -291,8 +343,12 @@ Ending EndRun(ProgramRun& run, std::mt19937& rng, StepLog& log) {
   if (Chance(rng, 0.4)) {
     // A last press, and the ending right on it or while what it started is still going.
     static constexpr std::array<std::pair<int, const char*>, 4> kPresses{
-        {{IDC_BTN_MORSE, "Morse"}, {IDC_BTN_SIGN, "Sign"}, {IDC_BTN_ABOUT, "?"}, {IDC_BTN_PHONETIC, "Phonetic"}}};
-    const auto& [id, name] = kPresses[static_cast<std::size_t>(Uniform(rng, 0, kPresses.size() - 1))];
+        {{IDC_BTN_MORSE, "Morse"},
+         {IDC_BTN_SIGN, "Sign"},
+         {IDC_BTN_ABOUT, "?"},
+         {IDC_BTN_PHONETIC, "Phonetic"}}};
+    const auto& [id, name] =
+        kPresses[static_cast<std::size_t>(Uniform(rng, 0, kPresses.size() - 1))];
     const RECT r = ProgramRun::ScreenRect(id);
     const POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     backend.Schedule(at, Mouse(Event::Kind::MouseDown, centre));
@@ -337,10 +393,13 @@ Ending EndRun(ProgramRun& run, std::mt19937& rng, StepLog& log) {
       if (!SHSipIsUp()) {
         click(kSipButton);
         log.Add(at, "end: tap the input panel button");
-        if (ending.mustEndAt != 0) ending.mustEndAt = ++at;
-        else ++at;
+        if (ending.mustEndAt != 0)
+          ending.mustEndAt = ++at;
+        else
+          ++at;
       }
-      click(POINT{(kPanelEnter.left + kPanelEnter.right) / 2, (kPanelEnter.top + kPanelEnter.bottom) / 2});
+      click(POINT{(kPanelEnter.left + kPanelEnter.right) / 2,
+                  (kPanelEnter.top + kPanelEnter.bottom) / 2});
       log.Add(at, "end: the input panel's Enter key");
       if (EnterPressesTheFocus()) ending.mustEndAt = 0;
       break;

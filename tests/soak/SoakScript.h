@@ -28,8 +28,8 @@ private:
 // every control, row selections, keys, typing and pasting. None of them can end the program: the
 // round ok, Esc, Enter (it ends the dialog unless a push button has the focus) and close
 // requests are kept for EndRun.
-void AddRandomSteps(test::ProgramRun& run, std::mt19937& rng, std::uint64_t start, std::uint64_t end,
-                    StepLog& log);
+void AddRandomSteps(test::ProgramRun& run, std::mt19937& rng, std::uint64_t start,
+                    std::uint64_t end, StepLog& log);
 
 struct Ending {
   // The time the program must be gone at, or 0 when the end may wait (a last press came first,

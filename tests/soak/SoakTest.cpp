@@ -53,10 +53,14 @@ Settings ReadSettings() {
 std::uint64_t AnswerDelay(std::mt19937& rng) {
   static std::discrete_distribution<int> kind({25, 35, 30, 10});
   switch (kind(rng)) {
-    case 0: return 0;
-    case 1: return std::uniform_int_distribution<std::uint64_t>(1, 100)(rng);
-    case 2: return std::uniform_int_distribution<std::uint64_t>(101, 1000)(rng);
-    default: return std::uniform_int_distribution<std::uint64_t>(1001, 3000)(rng);
+    case 0:
+      return 0;
+    case 1:
+      return std::uniform_int_distribution<std::uint64_t>(1, 100)(rng);
+    case 2:
+      return std::uniform_int_distribution<std::uint64_t>(101, 1000)(rng);
+    default:
+      return std::uniform_int_distribution<std::uint64_t>(1001, 3000)(rng);
   }
 }
 
@@ -75,18 +79,21 @@ void ProbeFrom(RunState& s, std::uint64_t at) {
   s.run.Probe(at, [&s] {
     s.watch.AtIdle();
     const std::uint64_t now = s.run.Clock().NowMs();
-    // A program that never rests again would keep the probes going for ever: stop looking, and
-    // the run ends when the script runs dry.
-    if (s.watch.Stuck()) return;
-    if (now > s.stepsEnd + 600000) {
-      ADD_FAILURE() << "the program has not come to rest in the ten virtual minutes after the last step";
-      return;
-    }
     if (now >= s.stepsEnd && s.watch.AtRest() && s.run.Backend().PendingEvents() == 0) {
       s.ending = EndRun(s.run, s.live, s.log);
       return;
     }
-    ProbeFrom(s, now + (now >= s.stepsEnd ? 50 : std::uniform_int_distribution<std::uint64_t>(1, 300)(s.live)));
+    // A program that idles but never rests again would keep the probes going for ever: stop
+    // looking, and the run fails when the script runs dry.
+    if (s.watch.Stuck()) return;
+    if (now > s.stepsEnd + 600000) {
+      ADD_FAILURE() << "ten virtual minutes after the last step the program still does not rest:"
+                       " a box stays open or a handler is still counted as running";
+      return;
+    }
+    const std::uint64_t gap =
+        now >= s.stepsEnd ? 50 : std::uniform_int_distribution<std::uint64_t>(1, 300)(s.live);
+    ProbeFrom(s, now + gap);
   });
 }
 
@@ -104,10 +111,14 @@ void SaveLog(std::uint64_t seed, const StepLog& log) {
 bool SoakOnce(std::uint64_t seed, int minutes) {
   ProgramRun run;
   run.Backend().KeepLastFrames(3);
-  std::mt19937 script(static_cast<std::mt19937::result_type>(seed));
-  // The decisions taken while the program runs draw from their own stream, so the steps of a
-  // seed stay the same whatever the program does with them.
-  std::mt19937 live(static_cast<std::mt19937::result_type>(seed ^ 0x9E3779B97F4A7C15ull));
+  // All 64 bits of the seed count. The decisions taken while the program runs draw from their
+  // own stream, so the steps of a seed stay the same whatever the program does with them.
+  const auto low = static_cast<std::uint32_t>(seed);
+  const auto high = static_cast<std::uint32_t>(seed >> 32);
+  std::seed_seq scriptSeed{low, high, 0u};
+  std::seed_seq liveSeed{low, high, 1u};
+  std::mt19937 script(scriptSeed);
+  std::mt19937 live(liveSeed);
   const std::uint64_t answerDelay = AnswerDelay(script);
   run.SetBoxAnswerDelay(answerDelay);
   StepLog log;
@@ -132,7 +143,8 @@ bool SoakOnce(std::uint64_t seed, int minutes) {
   // The control keeps the last picture it was given past the dialog's end, as the program
   // leaves it; released here so that runs do not add up.
   if (platform::gdi::IsLiveObject(watch.PictureLeft())) ::DeleteObject(watch.PictureLeft());
-  std::cout << "[   soak   ] seed " << seed << ": " << log.Size() << " steps, " << watch.Summary() << std::endl;
+  std::cout << "[   soak   ] seed " << seed << ": " << log.Size() << " steps, " << watch.Summary()
+            << std::endl;
   const bool passed = watch.Failures() == 0 && !exhausted && !::testing::Test::HasNonfatalFailure();
   if (!passed) SaveLog(seed, log);
   return passed;
@@ -157,7 +169,8 @@ void WarmUp() {
   run.ClickAt(8400, 20, 230);
   run.ClickAt(8500, platform::kScreenWidth - 18, platform::kScreenHeight - 13);
   run.Probe(9000, [&] {
-    left = reinterpret_cast<HGDIOBJ>(::SendMessage(ProgramRun::Control(IDC_STATIC_IMAGE), STM_GETIMAGE, IMAGE_BITMAP, 0));
+    left = reinterpret_cast<HGDIOBJ>(
+        ::SendMessage(ProgramRun::Control(IDC_STATIC_IMAGE), STM_GETIMAGE, IMAGE_BITMAP, 0));
   });
   run.PressOk(9010);
   run.Run();
@@ -166,30 +179,39 @@ void WarmUp() {
 
 TEST(Soak, ARandomUserFindsTheProgramKeepingItsWord) {
   const Settings settings = ReadSettings();
-  std::cout << "[   soak   ] seed " << settings.seed << ", " << settings.runs << " runs of " << settings.minutes
-            << " virtual minutes (NORVALE_SOAK_SEED, NORVALE_SOAK_RUNS, NORVALE_SOAK_MINUTES)" << std::endl;
+  std::cout << "[   soak   ] seed " << settings.seed << ", " << settings.runs << " runs of "
+            << settings.minutes
+            << " virtual minutes (NORVALE_SOAK_SEED, NORVALE_SOAK_RUNS, NORVALE_SOAK_MINUTES)"
+            << std::endl;
   const auto started = std::chrono::steady_clock::now();
   WarmUp();
   ASSERT_FALSE(HasFailure()) << "the warm-up run failed";
   const int objects = platform::gdi::LiveObjectCount();
   const int dcs = platform::gdi::LiveDcCount();
 
-  for (int i = 0; i < settings.runs; ++i) {
+  int done = 0;
+  for (int i = 0; i < settings.runs; ++i, ++done) {
     const std::uint64_t seed = settings.seed + static_cast<std::uint64_t>(i);
     std::ostringstream replay;
     replay << "soak run " << i << " (seed " << seed << ") of the soak with seed " << settings.seed
-           << "; replay it alone with NORVALE_SOAK_SEED=" << seed << " NORVALE_SOAK_RUNS=1 NORVALE_SOAK_MINUTES="
-           << settings.minutes << ", or the whole soak up to it with NORVALE_SOAK_SEED=" << settings.seed
+           << "; replay it alone with NORVALE_SOAK_SEED=" << seed
+           << " NORVALE_SOAK_RUNS=1 NORVALE_SOAK_MINUTES=" << settings.minutes
+           << ", or the whole soak up to it with NORVALE_SOAK_SEED=" << settings.seed
            << " NORVALE_SOAK_RUNS=" << i + 1;
     SCOPED_TRACE(replay.str());
     const bool passed = SoakOnce(seed, settings.minutes);
     // What a run made it released: whatever lives on was lost by the program or the platform.
-    EXPECT_EQ(platform::gdi::LiveObjectCount(), objects) << "drawing objects left behind by the run";
+    EXPECT_EQ(platform::gdi::LiveObjectCount(), objects)
+        << "drawing objects left behind by the run";
     EXPECT_EQ(platform::gdi::LiveDcCount(), dcs) << "device contexts left behind by the run";
-    if (!passed || HasFailure()) break;  // one failing run at a time: its seed says how to see it again
+    if (!passed || HasFailure()) {
+      ++done;
+      break;  // one failing run at a time: its seed says how to see it again
+    }
   }
-  const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::cout << "[   soak   ] " << settings.runs << " runs in " << seconds << " s of real time" << std::endl;
+  const auto seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::cout << "[   soak   ] " << done << " runs in " << seconds << " s of real time" << std::endl;
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <bitset>
 #include <cstdint>
-#include <numeric>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -53,24 +52,34 @@ bool IsHandled(WPARAM wParam) {
 
 std::string NameOf(WORD id) {
   switch (id) {
-    case IDC_BTN_PHONETIC: return "OnPhonetic";
-    case IDC_BTN_MORSE: return "OnMorse";
-    case IDC_BTN_ABOUT: return "OnAbout";
-    case IDC_BTN_SIGN: return "OnSign";
-    case IDC_LIST_WORDS: return "OnSelchangeWords";
-    default: return "OnChangeText";
+    case IDC_BTN_PHONETIC:
+      return "OnPhonetic";
+    case IDC_BTN_MORSE:
+      return "OnMorse";
+    case IDC_BTN_ABOUT:
+      return "OnAbout";
+    case IDC_BTN_SIGN:
+      return "OnSign";
+    case IDC_LIST_WORDS:
+      return "OnSelchangeWords";
+    default:
+      return "OnChangeText";
   }
 }
 
-std::u16string Str(const CString& s) { return std::u16string(s.View()); }
+std::u16string Str(const CString& s) {
+  return std::u16string(s.View());
+}
 
 std::string Printable(const std::u16string& text, std::size_t max = 40) {
   std::ostringstream out;
   out << '"';
   for (std::size_t i = 0; i < std::min(text.size(), max); ++i) {
     const char16_t c = text[i];
-    if (c >= 0x20 && c < 0x7F) out << static_cast<char>(c);
-    else out << "\\u" << std::hex << static_cast<unsigned>(c) << std::dec;
+    if (c >= 0x20 && c < 0x7F)
+      out << static_cast<char>(c);
+    else
+      out << "\\u" << std::hex << static_cast<unsigned>(c) << std::dec;
   }
   out << (text.size() > max ? "...\"" : "\"") << " (" << text.size() << " units)";
   return out.str();
@@ -97,13 +106,15 @@ std::vector<std::uint32_t> SignSleeps(const std::u16string& text) {
 
 std::string Durations(const std::vector<std::uint32_t>& d) {
   std::ostringstream out;
-  for (std::size_t i = 0; i < std::min<std::size_t>(d.size(), 24); ++i) out << (i ? " " : "") << d[i];
+  for (std::size_t i = 0; i < std::min<std::size_t>(d.size(), 24); ++i)
+    out << (i ? " " : "") << d[i];
   if (d.size() > 24) out << " ... (" << d.size() << " sleeps)";
   return out.str();
 }
 
 bool SamePixels(const platform::gdi::Surface& a, const platform::gdi::Surface& b) {
-  if (a.width != b.width || a.height != b.height || a.pixels.size() != b.pixels.size()) return false;
+  if (a.width != b.width || a.height != b.height || a.pixels.size() != b.pixels.size())
+    return false;
   for (std::size_t i = 0; i < a.pixels.size(); ++i) {
     if ((a.pixels[i] & 0xFFFFFF) != (b.pixels[i] & 0xFFFFFF)) return false;
   }
@@ -111,24 +122,42 @@ bool SamePixels(const platform::gdi::Surface& a, const platform::gdi::Surface& b
 }
 
 std::u16string RowText(HWND list, int row) {
-  std::u16string text(static_cast<std::size_t>(std::max<LRESULT>(::SendMessage(list, LB_GETTEXTLEN, row, 0), 0)) + 1, u'\0');
+  const LRESULT length = ::SendMessage(list, LB_GETTEXTLEN, row, 0);
+  std::u16string text(static_cast<std::size_t>(std::max<LRESULT>(length, 0)) + 1, u'\0');
   const LRESULT n = ::SendMessage(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(text.data()));
   text.resize(static_cast<std::size_t>(std::max<LRESULT>(n, 0)));
   return text;
 }
 
+// A window as a message can name it: its class and control id.
+std::string WindowName(HWND hwnd) {
+  if (hwnd == nullptr) return "nothing";
+  WCHAR name[32] = {};
+  ::GetClassName(hwnd, name, 32);
+  std::string out;
+  for (const WCHAR* c = name; *c != 0; ++c) out += static_cast<char>(*c < 0x80 ? *c : '?');
+  return out + " " + std::to_string(::GetDlgCtrlID(hwnd)) +
+         (::IsWindowEnabled(::GetTopLevel(hwnd)) ? "" : " in a disabled window");
+}
+
 HGDIOBJ ShownPicture() {
-  return reinterpret_cast<HGDIOBJ>(::SendMessage(ProgramRun::Control(IDC_STATIC_IMAGE), STM_GETIMAGE, IMAGE_BITMAP, 0));
+  return reinterpret_cast<HGDIOBJ>(
+      ::SendMessage(ProgramRun::Control(IDC_STATIC_IMAGE), STM_GETIMAGE, IMAGE_BITMAP, 0));
 }
 
 }  // namespace
 
 SoakWatch::SoakWatch(ProgramRun& run, StepLog& log, std::uint64_t answerDelay)
-    : m_run(run), m_log(log), m_answerDelay(answerDelay), m_lampOff(test::ProgramBitmap(IDB_LAMP_OFF)) {
+    : m_run(run),
+      m_log(log),
+      m_answerDelay(answerDelay),
+      m_lampOff(test::ProgramBitmap(IDB_LAMP_OFF)) {
   g_watch = this;
 }
 
-SoakWatch::~SoakWatch() { g_watch = nullptr; }
+SoakWatch::~SoakWatch() {
+  g_watch = nullptr;
+}
 
 void SoakWatch::Fail(const std::string& kind, const std::string& what, std::uint64_t near) {
   ++m_failures;
@@ -143,8 +172,10 @@ void SoakWatch::Fail(const std::string& kind, const std::string& what, std::uint
 void SoakWatch::Hook() {
   m_dialog = ProgramRun::Dialog();
   HWND image = ProgramRun::Control(IDC_STATIC_IMAGE);
-  g_dialogProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtr(m_dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DialogSpy)));
-  g_imageProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtr(image, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ImageSpy)));
+  g_dialogProc = reinterpret_cast<WNDPROC>(
+      ::SetWindowLongPtr(m_dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DialogSpy)));
+  g_imageProc = reinterpret_cast<WNDPROC>(
+      ::SetWindowLongPtr(image, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ImageSpy)));
   if (HGDIOBJ shown = ShownPicture()) m_pictures.push_back(shown);  // the template's own lamp
 }
 
@@ -156,7 +187,8 @@ LRESULT SoakWatch::DialogSpy(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     if (msg == WM_DESTROY) {
       watch->m_gone = true;
       watch->m_goneAt = watch->m_run.Clock().NowMs();
-      if (watch->m_handlers != 0) watch->Fail("end", "the dialog is destroyed while one of its handlers still runs");
+      if (watch->m_handlers != 0)
+        watch->Fail("end", "the dialog is destroyed while one of its handlers still runs");
     }
   }
   return ::CallWindowProc(g_dialogProc, hwnd, msg, wParam, lParam);
@@ -168,13 +200,16 @@ LRESULT SoakWatch::ImageSpy(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == STM_SETIMAGE && lParam != 0) {
       auto& pictures = watch->m_pictures;
       const auto given = reinterpret_cast<HGDIOBJ>(lParam);
-      if (std::find(pictures.begin(), pictures.end(), given) == pictures.end()) pictures.push_back(given);
+      if (std::find(pictures.begin(), pictures.end(), given) == pictures.end())
+        pictures.push_back(given);
     }
     if (msg == WM_DESTROY) {
       // The last look at the picture: a playback that a close request followed has no idle
       // moment after it.
-      if (watch->m_handlers == 0 && !watch->m_busy) watch->CheckPicture("as the dialog closes", false);
-      watch->m_pictureLeft = reinterpret_cast<HGDIOBJ>(::CallWindowProc(g_imageProc, hwnd, STM_GETIMAGE, IMAGE_BITMAP, 0));
+      if (watch->m_handlers == 0 && !watch->m_busy)
+        watch->CheckPicture("as the dialog closes", false);
+      watch->m_pictureLeft = reinterpret_cast<HGDIOBJ>(
+          ::CallWindowProc(g_imageProc, hwnd, STM_GETIMAGE, IMAGE_BITMAP, 0));
     }
   }
   return ::CallWindowProc(g_imageProc, hwnd, msg, wParam, lParam);
@@ -192,7 +227,8 @@ SoakWatch::Expectation SoakWatch::Expect(WORD id) const {
     } else if (!m_busy) {
       e.playback = true;
       const std::u16string text = ProgramRun::Text(IDC_EDIT_TEXT);
-      if (row >= 0 && static_cast<std::size_t>(row) < text.size()) e.sleeps = MorseSleeps(text[static_cast<std::size_t>(row)]);
+      if (row >= 0 && static_cast<std::size_t>(row) < text.size())
+        e.sleeps = MorseSleeps(text[static_cast<std::size_t>(row)]);
     }
   } else if (id == IDC_BTN_SIGN && !m_busy) {
     e.playback = true;
@@ -210,7 +246,8 @@ LRESULT SoakWatch::RunHandler(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   const std::size_t sleeps = m_run.Clock().Sleeps().size();
   // A box opened over another box (a handler running inside a box's loop) is owned by that box,
   // and the dialog hears nothing of it: only boxes over the dialog itself are looked for.
-  const std::size_t boxes = platform::dialog::OpenMessageBoxes().empty() ? m_boxes.size() : SIZE_MAX;
+  const std::size_t boxes =
+      platform::dialog::OpenMessageBoxes().empty() ? m_boxes.size() : SIZE_MAX;
   const bool busy = m_busy;
   if (e.playback) m_busy = true;
   ++m_handlers;
@@ -230,7 +267,8 @@ LRESULT SoakWatch::RunHandler(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   return result;
 }
 
-void SoakWatch::AfterHandler(WORD id, const Expectation& e, std::size_t sleepsBefore, std::size_t boxesBefore) {
+void SoakWatch::AfterHandler(WORD id, const Expectation& e, std::size_t sleepsBefore,
+                             std::size_t boxesBefore) {
   const std::string when = "after " + NameOf(id) + " returned";
   CheckList(when);
   if (e.playback) {
@@ -238,35 +276,41 @@ void SoakWatch::AfterHandler(WORD id, const Expectation& e, std::size_t sleepsBe
     std::vector<std::uint32_t> slept;
     for (std::size_t i = sleepsBefore; i < all.size(); ++i) slept.push_back(all[i].duration);
     if (slept != e.sleeps) {
-      Fail("rhythm", when + ": the playback slept [" + Durations(slept) + "] where it should have slept [" +
-                         Durations(e.sleeps) + "]");
+      Fail("rhythm", when + ": the playback slept [" + Durations(slept) +
+                         "] where it should have slept [" + Durations(e.sleeps) + "]");
     }
     if (id == IDC_BTN_SIGN && !ProgramRun::Text(IDC_STATIC_SYMBOL).empty()) {
-      Fail("symbol", when + ": the symbol text is " + Printable(ProgramRun::Text(IDC_STATIC_SYMBOL)) +
+      Fail("symbol", when + ": the symbol text is " +
+                         Printable(ProgramRun::Text(IDC_STATIC_SYMBOL)) +
                          " after a slideshow, not empty");
     }
   } else if (id == IDC_BTN_MORSE || id == IDC_BTN_SIGN) {
     // A press that found a playback running returns at once.
-    if (m_run.Clock().Sleeps().size() != sleepsBefore) Fail("busy", when + ": a press during a playback slept");
+    if (m_run.Clock().Sleeps().size() != sleepsBefore)
+      Fail("busy", when + ": a press during a playback slept");
   }
   if (!e.boxText.empty() && boxesBefore != SIZE_MAX) {
     bool shown = false;
     for (std::size_t i = boxesBefore; i < m_boxes.size(); ++i) {
       const SeenBox& b = m_boxes[i];
-      shown = shown || (b.text.find(e.boxText) != std::u16string::npos && (b.type & MB_ICONMASK) == e.boxIcon &&
-                        (b.type & MB_TYPEMASK) == MB_OK && b.caption == m_run.Backend().Title());
+      shown = shown || (b.text.find(e.boxText) != std::u16string::npos &&
+                        (b.type & MB_ICONMASK) == e.boxIcon && (b.type & MB_TYPEMASK) == MB_OK &&
+                        b.caption == m_run.Backend().Title());
     }
-    if (!shown) Fail("box", when + ": the box " + Printable(std::u16string(e.boxText)) + " was not shown");
+    if (!shown)
+      Fail("box", when + ": the box " + Printable(std::u16string(e.boxText)) + " was not shown");
   }
   if (!m_busy) CheckPicture(when, false);
 }
 
 void SoakWatch::NoteBoxes() {
   for (const auto& box : platform::dialog::OpenMessageBoxes()) {
-    const bool known = std::any_of(m_boxes.begin(), m_boxes.end(), [&](const SeenBox& b) { return b.hwnd == box.hwnd; });
+    const bool known = std::any_of(m_boxes.begin(), m_boxes.end(),
+                                   [&](const SeenBox& b) { return b.hwnd == box.hwnd; });
     if (!known) {
       const std::uint64_t now = m_run.Clock().NowMs();
-      m_boxes.push_back({box.hwnd, box.caption, box.text, box.type, now, now + m_answerDelay + 1000});
+      m_boxes.push_back(
+          {box.hwnd, box.caption, box.text, box.type, now, now + m_answerDelay + 1000});
     }
   }
 }
@@ -278,7 +322,8 @@ void SoakWatch::AnswerAgain() {
   const auto open = platform::dialog::OpenMessageBoxes();
   if (open.empty()) return;
   const HWND top = open.back().hwnd;  // the innermost: the only one that takes input
-  const auto seen = std::find_if(m_boxes.begin(), m_boxes.end(), [&](const SeenBox& b) { return b.hwnd == top; });
+  const auto seen =
+      std::find_if(m_boxes.begin(), m_boxes.end(), [&](const SeenBox& b) { return b.hwnd == top; });
   const std::uint64_t now = m_run.Clock().NowMs();
   if (seen == m_boxes.end() || now < seen->answerAt) return;
   seen->answerAt = now + 1000;
@@ -297,7 +342,8 @@ void SoakWatch::AnswerAgain() {
     e.kind = platform::InputEvent::Kind::MouseUp;
     m_run.Backend().Schedule(at, e);
   };
-  if (hit != button && SHSipIsUp() && hit != nullptr && ::GetTopLevel(hit) == platform::shell::InputPanel()) {
+  if (hit != button && SHSipIsUp() && hit != nullptr &&
+      ::GetTopLevel(hit) == platform::shell::InputPanel()) {
     const RECT sip = platform::shell::InputPanelButtonRect(platform::shell::MenuBarOf(m_dialog));
     tap(POINT{(sip.left + sip.right) / 2, (sip.top + sip.bottom) / 2});
     m_log.Add(at++, "answer again: lower the input panel, it covers the box's OK");
@@ -314,16 +360,13 @@ void SoakWatch::CheckBoxesAnswered() {
     for (const SeenBox& b : m_boxes) {
       if (b.hwnd != box.hwnd || now - b.since < 60000 || m_stuck) continue;
       m_stuck = true;
-      WCHAR name[32] = {};
-      HWND capture = ::GetCapture();
-      ::GetClassName(capture, name, 32);
-      std::u16string holder(name);
-      Fail("stuck", "the box " + Printable(b.text) + " has been open since " + std::to_string(b.since) +
-                        " ms: clicks on its OK do not reach it (the mouse capture is held by " +
-                        (capture ? Printable(holder) + " id " + std::to_string(::GetDlgCtrlID(capture)) +
-                                       (::IsWindowEnabled(::GetTopLevel(capture)) ? "" : " in a disabled window")
-                                 : std::string("nobody")) +
-                        ")",
+      RECT ok{};
+      ::GetWindowRect(::GetDlgItem(box.hwnd, IDOK), &ok);
+      HWND hit = ::WindowFromPoint(POINT{(ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2});
+      Fail("stuck",
+           "the box " + Printable(b.text) + " has been open since " + std::to_string(b.since) +
+               " ms: taps on its OK do not close it (the tap lands on " + WindowName(hit) +
+               ", the mouse capture is held by " + WindowName(::GetCapture()) + ")",
            b.since);
     }
   }
@@ -363,19 +406,23 @@ void SoakWatch::CheckList(const std::string& when) {
   if (rows == 0) return;  // an empty list is always right
   const std::u16string text = ProgramRun::Text(IDC_EDIT_TEXT);
   if (static_cast<std::size_t>(rows) != text.size()) {
-    Fail("list", when + ": the list has " + std::to_string(rows) + " rows for the text " + Printable(text));
+    Fail("list",
+         when + ": the list has " + std::to_string(rows) + " rows for the text " + Printable(text));
     return;
   }
   // Reading every row of a long list at every look would dominate the run: in full once for
   // each text and row count, then its ends and one row that moves along.
   const bool full = rows != m_checkedRows || text != m_checkedText;
   for (int i = 0; i < rows; ++i) {
-    if (!full && i != 0 && i != rows - 1 && i != static_cast<int>(m_idles % static_cast<std::uint64_t>(rows))) continue;
+    if (!full && i != 0 && i != rows - 1 &&
+        i != static_cast<int>(m_idles % static_cast<std::uint64_t>(rows)))
+      continue;
     const std::u16string row = RowText(list, i);
-    const std::u16string expected = Str(CSpellerDlg::PhoneticFor(text[static_cast<std::size_t>(i)]));
+    const std::u16string expected =
+        Str(CSpellerDlg::PhoneticFor(text[static_cast<std::size_t>(i)]));
     if (row != expected) {
-      Fail("list", when + ": row " + std::to_string(i) + " is " + Printable(row) + ", not " + Printable(expected) +
-                       ", for the text " + Printable(text));
+      Fail("list", when + ": row " + std::to_string(i) + " is " + Printable(row) + ", not " +
+                       Printable(expected) + ", for the text " + Printable(text));
       return;
     }
   }
@@ -388,17 +435,21 @@ void SoakWatch::CheckText() {
   const int length = ::GetWindowTextLength(edit);
   const std::u16string text = ProgramRun::Text(IDC_EDIT_TEXT);
   if (text.find(u'\0') != std::u16string::npos || static_cast<int>(text.size()) != length) {
-    Fail("text", "the edit text holds a null unit or reads shorter than its length: " + Printable(text));
+    Fail("text",
+         "the edit text holds a null unit or reads shorter than its length: " + Printable(text));
   }
-  if (text.size() > 30000) Fail("text", "the edit text passed the limit of 30,000 units: " + Printable(text));
+  if (text.size() > 30000)
+    Fail("text", "the edit text passed the limit of 30,000 units: " + Printable(text));
 }
 
 void SoakWatch::CheckPicture(const std::string& when, bool onScreen) {
   const HGDIOBJ shown = ShownPicture();
   if (!platform::gdi::IsLiveObject(shown)) {
-    Fail("picture", when + ": the picture control shows " + (shown ? "a released picture" : "no picture"));
+    Fail("picture",
+         when + ": the picture control shows " + (shown ? "a released picture" : "no picture"));
   } else {
-    const platform::gdi::Surface* pixels = platform::gdi::BitmapPixels(reinterpret_cast<HBITMAP>(shown));
+    const platform::gdi::Surface* pixels =
+        platform::gdi::BitmapPixels(reinterpret_cast<HBITMAP>(shown));
     if (pixels == nullptr || !SamePixels(*pixels, m_lampOff)) {
       Fail("picture", when + ": the picture control shows something other than the unlit lamp");
     }
@@ -432,19 +483,20 @@ void SoakWatch::CheckSymbolAtRest() {
   for (unsigned key = 0; key < present.size(); ++key) {
     if (present.test(key) && Str(CSpellerDlg::MorseFor(static_cast<WCHAR>(key))) == symbol) return;
   }
-  Fail("symbol", "at rest the symbol text is " + Printable(symbol) + ", not the pattern of a character of the text");
+  Fail("symbol", "at rest the symbol text is " + Printable(symbol) +
+                     ", not the pattern of a character of the text");
 }
 
 void SoakWatch::CheckObjectsAtRest() {
   const int objects = platform::gdi::LiveObjectCount();
   const int dcs = platform::gdi::LiveDcCount();
   if (m_restObjects && objects > *m_restObjects) {
-    Fail("objects", "drawing objects grew from " + std::to_string(*m_restObjects) + " to " + std::to_string(objects) +
-                        " since the program last rested");
+    Fail("objects", "drawing objects grew from " + std::to_string(*m_restObjects) + " to " +
+                        std::to_string(objects) + " since the program last rested");
   }
   if (m_restDcs && dcs > *m_restDcs) {
-    Fail("objects", "device contexts grew from " + std::to_string(*m_restDcs) + " to " + std::to_string(dcs) +
-                        " since the program last rested");
+    Fail("objects", "device contexts grew from " + std::to_string(*m_restDcs) + " to " +
+                        std::to_string(dcs) + " since the program last rested");
   }
   m_restObjects = objects;
   m_restDcs = dcs;
@@ -452,19 +504,21 @@ void SoakWatch::CheckObjectsAtRest() {
 
 std::string SoakWatch::Summary() const {
   std::ostringstream out;
-  out << m_handlerCalls << " handlers, " << m_playbacks << " playbacks, " << m_run.Boxes().size() << " boxes, "
-      << m_idles << " idle looks, gone at " << m_goneAt << " ms";
+  out << m_handlerCalls << " handlers, " << m_playbacks << " playbacks, " << m_run.Boxes().size()
+      << " boxes, " << m_idles << " idle looks, gone at " << m_goneAt << " ms";
   return out.str();
 }
 
 void SoakWatch::AfterRun(int exitCode, bool exhausted, const Ending& ending) {
-  if (!platform::dialog::OpenMessageBoxes().empty()) Fail("end", "a message box is still open after the run");
+  if (!platform::dialog::OpenMessageBoxes().empty())
+    Fail("end", "a message box is still open after the run");
   if (exhausted) return;  // the failure says it all
-  if (!m_gone || ProgramRun::Dialog() != nullptr) Fail("end", "the run returned but the dialog was not destroyed");
+  if (!m_gone || ProgramRun::Dialog() != nullptr)
+    Fail("end", "the run returned but the dialog was not destroyed");
   if (exitCode != 0) Fail("end", "the program's exit code is " + std::to_string(exitCode));
   if (ending.mustEndAt != 0 && m_goneAt != ending.mustEndAt) {
-    Fail("end", "the ending given at " + std::to_string(ending.mustEndAt) + " ms to a resting program ended it at " +
-                    std::to_string(m_goneAt) + " ms");
+    Fail("end", "the ending given at " + std::to_string(ending.mustEndAt) +
+                    " ms to a resting program ended it at " + std::to_string(m_goneAt) + " ms");
   }
 }
 

@@ -43,9 +43,9 @@ public:
 private:
   // What a press must lead to, worked out before the handler runs.
   struct Expectation {
-    bool playback = false;               // a Morse or Sign action starts
-    std::vector<std::uint32_t> sleeps;   // ... and sleeps exactly these
-    std::u16string boxText;              // a box whose text holds this opens (when not empty)
+    bool playback = false;              // a Morse or Sign action starts
+    std::vector<std::uint32_t> sleeps;  // ... and sleeps exactly these
+    std::u16string boxText;             // a box whose text holds this opens (when not empty)
     UINT boxIcon = 0;
   };
 
@@ -54,7 +54,8 @@ private:
   void Hook();
   LRESULT RunHandler(HWND hwnd, WPARAM wParam, LPARAM lParam);
   Expectation Expect(WORD id) const;
-  void AfterHandler(WORD id, const Expectation& e, std::size_t sleepsBefore, std::size_t boxesBefore);
+  void AfterHandler(WORD id, const Expectation& e, std::size_t sleepsBefore,
+                    std::size_t boxesBefore);
 
   void NoteBoxes();
   void CheckBoxesAnswered();
