@@ -67,7 +67,6 @@ std::unique_ptr<Backend> CreateSdl2Backend(const std::u16string& title, std::str
     SDL_Quit();
     return nullptr;
   }
-  SDL_StartTextInput();
   return std::make_unique<Sdl2Backend>(Sdl2Backend::Token{}, window, scale, wakeEvent);
 }
 
@@ -96,6 +95,12 @@ void Sdl2Backend::Present(std::span<const std::uint32_t> screen,
     }
   }
   PresentRects(changed);
+  // Opening the input method costs several milliseconds: it is done once the first frame is on
+  // the window, so the program appears that much sooner; nobody types before it is there.
+  if (!m_textInputStarted) {
+    SDL_StartTextInput();
+    m_textInputStarted = true;
+  }
 }
 
 void Sdl2Backend::PresentRects(std::span<const ScreenRect> rects) {

@@ -74,6 +74,7 @@ private:
   // Set by Wake before it pushes its event, so a wake whose event PollInput swallowed still
   // makes the next WaitInput return.
   std::atomic<bool> m_wakePending{false};
+  bool m_textInputStarted = false;
 };
 
 }  // namespace platform::sdl2
