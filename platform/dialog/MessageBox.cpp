@@ -14,6 +14,7 @@
 #include "gdi/Gdi.h"
 #include "text/Text.h"
 #include "window/Window.h"
+#include "window/WindowSystem.h"
 
 namespace platform::dialog {
 
@@ -158,8 +159,12 @@ int MessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
                LayOutMessageBox(body, metrics, [&](std::u16string_view s) { return dc.Width(s); })};
 
   const SIZE size{data.layout.client.cx + frame.cx, data.layout.client.cy + frame.cy};
-  SetWindowPos(hwnd, nullptr, (GetSystemMetrics(SM_CXSCREEN) - size.cx) / 2,
-               std::max(0, (GetSystemMetrics(SM_CYSCREEN) - size.cy) / 2), size.cx, size.cy,
+  // Centred in the part of the screen the shell leaves free, so the OK button is never under the
+  // input panel; a box taller than that space keeps its button in it and lets its top go higher.
+  const RECT area = platform::window::WorkArea();
+  int top = area.top + (area.bottom - area.top - size.cy) / 2;
+  top = std::max(0, std::min(top, static_cast<int>(area.bottom) - size.cy));
+  SetWindowPos(hwnd, nullptr, area.left + (area.right - area.left - size.cx) / 2, top, size.cx, size.cy,
                SWP_NOZORDER | SWP_NOACTIVATE);
   SetWindowLongPtr(hwnd, DWLP_USER, reinterpret_cast<LONG_PTR>(&data));
   SetWindowLongPtr(hwnd, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(&BoxProc));

@@ -74,6 +74,7 @@ void EnsureShell() {
   RegisterInputPanelClass();
   s.navBar = CreateNavigationBar();
   s.inputPanel = CreateInputPanel();
+  window::SetWorkArea(WorkArea());
 }
 
 HWND NavigationBar() {
@@ -166,6 +167,7 @@ BOOL SHSipShow(BOOL show) {
     return TRUE;
   }
   s.sipUp = up;
+  platform::window::SetWorkArea(platform::shell::WorkArea());
   ::ShowWindow(s.inputPanel, up ? SW_SHOWNA : SW_HIDE);
   for (const auto& [owner, bar] : s.menuBars) ::InvalidateRect(bar, nullptr, TRUE);
   // Every dialog the shell looks after hears of it and resizes to the space left.

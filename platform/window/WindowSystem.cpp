@@ -19,6 +19,10 @@ void Start(Backend& backend, Clock& clock) {
   SetCurrentClock(&clock);
 }
 
+void SetWorkArea(const RECT& area) { Sys().workArea = area; }
+
+RECT WorkArea() { return Sys().workArea; }
+
 void Stop() {
   System& sys = Sys();
   sys.stopping = true;

@@ -25,6 +25,11 @@ void PresentNow();
 // The composed screen as last presented (240 x 320).
 const gdi::Surface& Screen();
 
+// The part of the screen that windows may use: the whole screen until the shell reserves its
+// bars and the raised input panel. Boxes and dialogs place themselves inside it.
+void SetWorkArea(const RECT& area);
+RECT WorkArea();
+
 int LiveWindowCount();
 std::size_t QueueLength();
 
