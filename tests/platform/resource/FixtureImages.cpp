@@ -101,7 +101,7 @@ std::vector<std::uint8_t> IconImage(int size, int fill) {
 
 std::vector<std::uint8_t> IconFile(std::span<const IconImageSpec> images) {
   std::vector<std::vector<std::uint8_t>> bits;
-  for (const IconImageSpec& spec : images) bits.push_back(IconImage(spec.size, spec.fill));
+  for (const IconImageSpec& wanted : images) bits.push_back(IconImage(wanted.size, wanted.fill));
   std::vector<std::uint8_t> file;
   Put16(&file, 0);  // reserved
   Put16(&file, 1);  // icon

@@ -102,13 +102,13 @@ TEST(Lookup, ImagesAreStoredAsTheResourceCompilerWritesThem) {
 
   std::vector<fixtures::GroupEntrySpec> group;
   for (std::size_t i = 0; i < fixtures::kTestIconImages.size(); ++i) {
-    const fixtures::IconImageSpec& spec = fixtures::kTestIconImages[i];
-    const std::vector<std::uint8_t> image = fixtures::IconImage(spec.size, spec.fill);
+    const fixtures::IconImageSpec& wanted = fixtures::kTestIconImages[i];
+    const std::vector<std::uint8_t> image = fixtures::IconImage(wanted.size, wanted.fill);
     const auto id = static_cast<WORD>(i + 1);
     const auto stored = Find(ProgramInstance(), RT_ICON_N, id, kItalian);
     ASSERT_TRUE(stored) << "icon image " << id;
     EXPECT_TRUE(std::equal(stored->begin(), stored->end(), image.begin(), image.end()));
-    group.push_back({.size = spec.size,
+    group.push_back({.size = wanted.size,
                      .bitCount = 4,
                      .bytes = static_cast<std::uint32_t>(image.size()),
                      .id = id});

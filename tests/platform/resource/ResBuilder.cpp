@@ -43,25 +43,25 @@ BuiltRes BuildRes(const std::vector<EntrySpec>& entries) {
   PutName(&out, Name{std::uint16_t{0}});
   out.resize(32, 0);
 
-  for (const EntrySpec& spec : entries) {
+  for (const EntrySpec& wanted : entries) {
     EntryLayout layout;
     layout.start = out.size();
-    Put32(&out, static_cast<std::uint32_t>(spec.data.size()));
+    Put32(&out, static_cast<std::uint32_t>(wanted.data.size()));
     Put32(&out, 0);  // HeaderSize, below
     layout.type = out.size();
-    PutName(&out, spec.type);
+    PutName(&out, wanted.type);
     layout.name = out.size();
-    PutName(&out, spec.name);
+    PutName(&out, wanted.name);
     Pad(&out);
     layout.fixedFields = out.size();
     Put32(&out, 0);       // DataVersion
     Put16(&out, 0x0030);  // MemoryFlags: moveable, pure
-    Put16(&out, spec.language);
+    Put16(&out, wanted.language);
     Put32(&out, 0);  // Version
     Put32(&out, 0);  // Characteristics
     layout.data = out.size();
     PutU32At(&out, layout.start + 4, static_cast<std::uint32_t>(layout.data - layout.start));
-    out.insert(out.end(), spec.data.begin(), spec.data.end());
+    out.insert(out.end(), wanted.data.begin(), wanted.data.end());
     layout.dataEnd = out.size();
     Pad(&out);
     layout.end = out.size();
