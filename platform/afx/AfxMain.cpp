@@ -7,11 +7,14 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "afx/AfxApp.h"
 #include "afx/AfxRun.h"
 #include "backend/sdl2/Sdl2Backend.h"
+#include "gdi/GdiInternal.h"
 #include "instance/SingleInstance.h"
+#include "text/Text.h"
 #include "window/Clock.h"
 #include "window/WindowSystem.h"
 
@@ -82,8 +85,13 @@ int main(int argc, char** argv) {
     return platform::instance::kAlreadyRunningExitCode & 0xFF;
   }
 
+  // Reading the font configuration takes a few milliseconds of CPU, as does opening the window:
+  // the fonts are looked up on a second thread meanwhile. Nothing else touches the fonts until
+  // the thread has been joined.
+  std::thread fonts([] { platform::text::DescribeFace(platform::gdi::SystemFontData()); });
   std::string error;
   auto sdl = platform::sdl2::CreateSdl2Backend(platform::afx::ApplicationName(exe), &error);
+  fonts.join();
   if (!sdl) {
     // The back end says what failed, e.g. "cannot open a display: x11 not available".
     std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
