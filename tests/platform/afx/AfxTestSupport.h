@@ -13,17 +13,12 @@
 #include <vector>
 
 #include "AfxTestIds.h"
-#include "ScriptedUser.h"
+#include "IdleStepTest.h"
 #include "afx/Afx.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "dialog/Dialog.h"
 #include "window/Clock.h"
 #include "window/WindowSystem.h"
-
-// Rectangles read as their four sides in a failure message.
-inline void PrintTo(const RECT& r, std::ostream* os) {
-  *os << "{" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << "}";
-}
 
 namespace afxtest {
 
@@ -38,38 +33,18 @@ struct SeenBox {
   HWND owner = nullptr;
 };
 
-inline POINT Centre(const RECT& r) {
-  return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
+using harness::Centre;
+using harness::TextOf;
 inline POINT Centre(HWND hwnd) {
-  RECT r{};
-  ::GetWindowRect(hwnd, &r);
-  return Centre(r);
+  return Centre(harness::WindowRect(hwnd));
 }
 
-inline std::u16string TextOf(HWND hwnd) {
-  WCHAR buffer[256] = {};
-  ::GetWindowText(hwnd, buffer, 256);
-  return buffer;
-}
-
-class WindowTest : public ::testing::Test {
+class WindowTest : public harness::IdleStepTest {
 protected:
   void SetUp() override {
     app.SetNameFromExecutable(kExePath);
-    platform::window::Start(backend, clock);
-    user = std::make_unique<harness::ScriptedUser>(backend, clock);
-    user->OnIdle([this] { return RunNextStep(); });
+    IdleStepTest::SetUp();
   }
-  void TearDown() override {
-    user->DumpFramesIfFailed();
-    user.reset();
-    platform::window::Stop();
-  }
-
-  // A step taken the next time the program waits for input; each wait takes one step.
-  void Then(std::function<void()> step) { m_steps.push_back(std::move(step)); }
-  std::size_t StepsLeft() const { return m_steps.size(); }
 
   // A step that records the innermost open message box (failing when there is none) and
   // closes it with Enter.
@@ -83,27 +58,7 @@ protected:
     });
   }
 
-  // Input at the present moment of the virtual clock.
-  harness::ScriptedUser& Now() { return user->At(clock.NowMs()); }
-  void Tap(HWND hwnd) { TapAt(Centre(hwnd)); }
-  void TapAt(POINT pt) { Now().ClickAt(pt.x, pt.y); }
-  void Key(unsigned vk) { Now().Key(vk); }
-
   CWinApp app;
-  platform::VirtualClock clock;
-  platform::headless::HeadlessBackend backend{clock};
-  std::unique_ptr<harness::ScriptedUser> user;
-
-private:
-  bool RunNextStep() {
-    if (m_steps.empty()) return false;
-    auto step = std::move(m_steps.front());
-    m_steps.pop_front();
-    step();
-    return true;
-  }
-
-  std::deque<std::function<void()>> m_steps;
 };
 
 }  // namespace afxtest

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ScriptedUser.h"
+#include "IdleStepTest.h"
 #include "ShellTestIds.h"
 #include "afx/Afx.h"
 #include "backend/headless/HeadlessBackend.h"
@@ -23,31 +23,14 @@
 #include "window/Clock.h"
 #include "window/WindowSystem.h"
 
-// Rectangles read as their four sides in a failure message.
-inline void PrintTo(const RECT& r, std::ostream* os) {
-  *os << "{" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << "}";
-}
-
 namespace shelltest {
 
-inline POINT Centre(const RECT& r) {
-  return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
-
-inline RECT WindowRect(HWND hwnd) {
-  RECT r{};
-  ::GetWindowRect(hwnd, &r);
-  return r;
-}
+using harness::Centre;
+using harness::TextOf;
+using harness::WindowRect;
 
 inline bool IsEmpty(const RECT& r) {
   return r.right <= r.left || r.bottom <= r.top;
-}
-
-inline std::u16string TextOf(HWND hwnd) {
-  WCHAR buffer[256] = {};
-  ::GetWindowText(hwnd, buffer, 256);
-  return buffer;
 }
 
 // The tests' dialog: records what its edit says at every EN_CHANGE, and opens a message box
@@ -112,34 +95,18 @@ inline POINT KeyCentre(char16_t key) {
   return POINT{-1, -1};
 }
 
-class ShellTest : public ::testing::Test {
+class ShellTest : public harness::IdleStepTest {
 protected:
   void SetUp() override {
     app.SetNameFromExecutable("/opt/norvale-tests/ShellTest");
-    platform::window::Start(backend, clock);
-    user = std::make_unique<harness::ScriptedUser>(backend, clock);
-    user->OnIdle([this] { return RunNextStep(); });
-  }
-  void TearDown() override {
-    user->DumpFramesIfFailed();
-    user.reset();
-    platform::window::Stop();
+    IdleStepTest::SetUp();
   }
 
-  // A step taken the next time the program waits for input; each wait takes one step.
-  void Then(std::function<void()> step) { m_steps.push_back(std::move(step)); }
-  std::size_t StepsLeft() const { return m_steps.size(); }
-
-  // Input at the present moment of the virtual clock.
-  harness::ScriptedUser& Now() { return user->At(clock.NowMs()); }
-  void TapAt(POINT pt) { Now().ClickAt(pt.x, pt.y); }
-  void Tap(HWND hwnd) { TapAt(Centre(WindowRect(hwnd))); }
   void TapOk() { TapAt(Centre(platform::shell::OkButtonRect())); }
   void TapInputPanelButton(const CDialog& dialog) {
     TapAt(Centre(platform::shell::InputPanelButtonRect(platform::shell::MenuBarOf(dialog.m_hWnd))));
   }
   void TapKey(char16_t key) { TapAt(KeyCentre(key)); }
-  void Key(unsigned vk) { Now().Key(vk); }
 
   // The screen as the user sees it now.
   std::uint32_t ScreenAt(int x, int y) const {
@@ -147,20 +114,6 @@ protected:
   }
 
   CWinApp app;
-  platform::VirtualClock clock;
-  platform::headless::HeadlessBackend backend{clock};
-  std::unique_ptr<harness::ScriptedUser> user;
-
-private:
-  bool RunNextStep() {
-    if (m_steps.empty()) return false;
-    auto step = std::move(m_steps.front());
-    m_steps.pop_front();
-    step();
-    return true;
-  }
-
-  std::deque<std::function<void()>> m_steps;
 };
 
 }  // namespace shelltest
