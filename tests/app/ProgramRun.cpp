@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -30,23 +29,6 @@ POINT Centre(const RECT& r) {
   return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
-platform::InputEvent Mouse(platform::InputEvent::Kind kind, POINT pt) {
-  platform::InputEvent e;
-  e.kind = kind;
-  e.x = pt.x;
-  e.y = pt.y;
-  return e;
-}
-
-platform::InputEvent KeyEvent(platform::InputEvent::Kind kind, unsigned vk, bool shift, bool ctrl) {
-  platform::InputEvent e;
-  e.kind = kind;
-  e.key = vk;
-  e.shift = shift;
-  e.ctrl = ctrl;
-  return e;
-}
-
 }  // namespace
 
 void PrintTo(const TextRecord& r, std::ostream* os) {
@@ -61,9 +43,10 @@ void PrintTo(const TextRecord& r, std::ostream* os) {
 }
 
 ProgramRun::ProgramRun()
-    : m_backend(std::make_unique<platform::headless::HeadlessBackend>(m_clock)) {
+    : m_backend(std::make_unique<platform::headless::HeadlessBackend>(m_clock)),
+      m_user(*m_backend, m_clock) {
   platform::window::Start(*m_backend, m_clock);
-  m_backend->SetIdleHandler([this] { return OnIdle(); });
+  m_user.OnIdle([this] { return OnIdle(); });
   g_current = this;
 }
 
@@ -82,44 +65,27 @@ LRESULT ProgramRun::SymbolSpy(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
   return ::CallWindowProc(run->m_symbolProc, hwnd, msg, wParam, lParam);
 }
 
-void ProgramRun::Schedule(std::uint64_t at, platform::InputEvent event) {
+harness::ScriptedUser& ProgramRun::InputAt(std::uint64_t at) {
   m_inputTimes.insert(at);
-  m_backend->Schedule(at, std::move(event));
+  return m_user.At(at);
 }
 
 void ProgramRun::Type(std::uint64_t at, const std::u16string& text) {
-  m_steps.push_back({at, [this, at, text] {
-                       platform::InputEvent e;
-                       e.kind = platform::InputEvent::Kind::Text;
-                       e.text = text;
-                       Schedule(at, e);
-                     }});
+  m_steps.push_back({at, [this, at, text] { InputAt(at).Type(text); }});
 }
 
 void ProgramRun::Key(std::uint64_t at, unsigned vk, bool shift, bool ctrl) {
-  m_steps.push_back({at, [this, at, vk, shift, ctrl] {
-                       using K = platform::InputEvent::Kind;
-                       if (ctrl) Schedule(at, KeyEvent(K::KeyDown, VK_CONTROL, shift, true));
-                       if (shift) Schedule(at, KeyEvent(K::KeyDown, VK_SHIFT, true, ctrl));
-                       Schedule(at, KeyEvent(K::KeyDown, vk, shift, ctrl));
-                       Schedule(at, KeyEvent(K::KeyUp, vk, shift, ctrl));
-                       if (shift) Schedule(at, KeyEvent(K::KeyUp, VK_SHIFT, false, ctrl));
-                       if (ctrl) Schedule(at, KeyEvent(K::KeyUp, VK_CONTROL, false, false));
-                     }});
+  m_steps.push_back({at, [this, at, vk, shift, ctrl] { InputAt(at).Key(vk, shift, ctrl); }});
 }
 
 void ProgramRun::ClickAt(std::uint64_t at, int x, int y) {
-  m_steps.push_back({at, [this, at, x, y] {
-                       Schedule(at, Mouse(platform::InputEvent::Kind::MouseDown, POINT{x, y}));
-                       Schedule(at, Mouse(platform::InputEvent::Kind::MouseUp, POINT{x, y}));
-                     }});
+  m_steps.push_back({at, [this, at, x, y] { InputAt(at).ClickAt(x, y); }});
 }
 
 void ProgramRun::ClickControl(std::uint64_t at, int id) {
   m_steps.push_back({at, [this, at, id] {
                        const POINT pt = Centre(ScreenRect(id));
-                       Schedule(at, Mouse(platform::InputEvent::Kind::MouseDown, pt));
-                       Schedule(at, Mouse(platform::InputEvent::Kind::MouseUp, pt));
+                       InputAt(at).ClickAt(pt.x, pt.y);
                      }});
 }
 
@@ -130,25 +96,19 @@ void ProgramRun::SelectRow(std::uint64_t at, int row) {
                            static_cast<int>(::SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
                        POINT pt{4, row * height + height / 2};
                        ::ClientToScreen(list, &pt);
-                       Schedule(at, Mouse(platform::InputEvent::Kind::MouseDown, pt));
-                       Schedule(at, Mouse(platform::InputEvent::Kind::MouseUp, pt));
+                       InputAt(at).ClickAt(pt.x, pt.y);
                      }});
 }
 
 void ProgramRun::PressOk(std::uint64_t at) {
   m_steps.push_back({at, [this, at] {
                        const POINT pt = Centre(platform::shell::OkButtonRect());
-                       Schedule(at, Mouse(platform::InputEvent::Kind::MouseDown, pt));
-                       Schedule(at, Mouse(platform::InputEvent::Kind::MouseUp, pt));
+                       InputAt(at).ClickAt(pt.x, pt.y);
                      }});
 }
 
 void ProgramRun::Close(std::uint64_t at) {
-  m_steps.push_back({at, [this, at] {
-                       platform::InputEvent e;
-                       e.kind = platform::InputEvent::Kind::CloseRequest;
-                       Schedule(at, e);
-                     }});
+  m_steps.push_back({at, [this, at] { InputAt(at).Close(); }});
 }
 
 void ProgramRun::Paste(std::uint64_t at, const std::u16string& clipboard) {
@@ -195,8 +155,7 @@ bool ProgramRun::OnIdle() {
     RECT ok{};
     ::GetWindowRect(::GetDlgItem(box.hwnd, IDOK), &ok);
     const POINT pt = Centre(ok);
-    Schedule(now + m_boxAnswerDelay, Mouse(platform::InputEvent::Kind::MouseDown, pt));
-    Schedule(now + m_boxAnswerDelay, Mouse(platform::InputEvent::Kind::MouseUp, pt));
+    InputAt(now + m_boxAnswerDelay).ClickAt(pt.x, pt.y);
     acted = true;
   }
 
@@ -262,18 +221,7 @@ int ProgramRun::ListSelection() {
 
 platform::gdi::Surface ProgramRun::RegionAt(std::uint64_t ms, const RECT& r) const {
   platform::gdi::Surface out(r.right - r.left, r.bottom - r.top, 0);
-  const auto* frame = m_backend->FrameAt(ms);
-  if (frame == nullptr) return out;
-  for (int y = 0; y < out.height; ++y) {
-    for (int x = 0; x < out.width; ++x) {
-      const int sx = r.left + x;
-      const int sy = r.top + y;
-      if (sx < 0 || sy < 0 || sx >= platform::kScreenWidth || sy >= platform::kScreenHeight)
-        continue;
-      out.at(x, y) =
-          frame->pixels[static_cast<std::size_t>(sy) * platform::kScreenWidth + sx] & 0xFFFFFF;
-    }
-  }
+  out.pixels = m_user.Region(ms, r);
   return out;
 }
 
@@ -290,16 +238,7 @@ bool ProgramRun::PictureShownAt(std::uint64_t ms, int bitmapId) const {
 }
 
 void ProgramRun::DumpFrames(const std::string& name) const {
-  const char* root = std::getenv("NORVALE_TEST_ARTIFACTS");
-  const std::filesystem::path dir = std::filesystem::path(root ? root : "test-artifacts") / name;
-  std::filesystem::create_directories(dir);
-  int i = 0;
-  for (const auto& frame : m_backend->Frames()) {
-    platform::headless::WritePng(
-        (dir / ("frame-" + std::to_string(i++) + "-" + std::to_string(frame.timeMs) + "ms.png"))
-            .string(),
-        frame);
-  }
+  m_user.DumpFrames(harness::ScriptedUser::ArtifactsDir() + "/" + name);
 }
 
 platform::gdi::Surface ProgramBitmap(int id) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ScriptedUser.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "gdi/Surface.h"
 #include "win/WinTypes.h"
@@ -95,10 +96,12 @@ private:
 
   bool OnIdle();
   static LRESULT SymbolSpy(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-  void Schedule(std::uint64_t at, platform::InputEvent event);
+  // The scripted user, placed at `at`; the time is kept so that probes know the next input.
+  harness::ScriptedUser& InputAt(std::uint64_t at);
 
   platform::VirtualClock m_clock;
   std::unique_ptr<platform::headless::HeadlessBackend> m_backend;
+  harness::ScriptedUser m_user;
   std::vector<Step> m_steps;
   std::multiset<std::uint64_t> m_inputTimes;  // times of the input not yet delivered
   std::vector<std::pair<std::uint64_t, std::function<void()>>> m_probes;
