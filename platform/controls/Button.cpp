@@ -115,6 +115,9 @@ void OnPaint(HWND hwnd, const ButtonState& state) {
 }
 
 LRESULT Dispatch(HWND hwnd, ButtonState& state, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (const auto answer = OnFontOrTextMessage(hwnd, state.text, state.font, msg, wParam, lParam)) {
+    return *answer;
+  }
   switch (msg) {
     case WM_CREATE:
       state.text = CreationText(lParam);
@@ -124,19 +127,6 @@ LRESULT Dispatch(HWND hwnd, ButtonState& state, UINT msg, WPARAM wParam, LPARAM 
       return 0;
     case WM_ERASEBKGND:
       return 1;  // WM_PAINT covers every pixel
-    case WM_SETFONT:
-      state.font.Set(hwnd, wParam, lParam);
-      return 0;
-    case WM_GETFONT:
-      return state.font.Get();
-    case WM_SETTEXT:
-      state.text = ViewOf(reinterpret_cast<LPCWSTR>(lParam));
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return TRUE;
-    case WM_GETTEXT:
-      return CopyTextOut(state.text, wParam, lParam);
-    case WM_GETTEXTLENGTH:
-      return TextLength(state.text);
     case WM_GETDLGCODE:
       return DLGC_BUTTON | (IsDefault(hwnd) ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
     case WM_ENABLE:

@@ -27,6 +27,27 @@ LRESULT TextLength(std::u16string_view text) {
   return static_cast<LRESULT>(std::min(text.find(u'\0'), text.size()));
 }
 
+std::optional<LRESULT> OnFontOrTextMessage(HWND hwnd, std::u16string& text, FontSlot& font,
+                                           UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_SETFONT:
+      font.Set(hwnd, wParam, lParam);
+      return 0;
+    case WM_GETFONT:
+      return font.Get();
+    case WM_SETTEXT:
+      text = ViewOf(reinterpret_cast<LPCWSTR>(lParam));
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return TRUE;
+    case WM_GETTEXT:
+      return CopyTextOut(text, wParam, lParam);
+    case WM_GETTEXTLENGTH:
+      return TextLength(text);
+    default:
+      return std::nullopt;
+  }
+}
+
 std::u16string CreationText(LPARAM createStruct) {
   const auto* cs = reinterpret_cast<const CREATESTRUCT*>(createStruct);
   if (!cs || !cs->lpszName || IS_INTRESOURCE(cs->lpszName)) return {};

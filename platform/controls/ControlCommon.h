@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -76,6 +77,11 @@ struct FontSlot {
   void Set(HWND hwnd, WPARAM wParam, LPARAM lParam);
   LRESULT Get() const { return reinterpret_cast<LRESULT>(font); }
 };
+
+// The font and text messages that the button and the static answer alike: a plain text, a new
+// text or font repaints. Nothing for any other message.
+std::optional<LRESULT> OnFontOrTextMessage(HWND hwnd, std::u16string& text, FontSlot& font,
+                                           UINT msg, WPARAM wParam, LPARAM lParam);
 
 // A memory DC for measuring text, with the control's font selected. Measuring does not need
 // the window's own DC, so it works the same while the control is hidden.

@@ -163,6 +163,9 @@ void OnPaint(HWND hwnd, const StaticState& state) {
 }
 
 LRESULT Dispatch(HWND hwnd, StaticState& state, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (const auto answer = OnFontOrTextMessage(hwnd, state.text, state.font, msg, wParam, lParam)) {
+    return *answer;
+  }
   switch (msg) {
     case WM_CREATE:
       return OnCreate(hwnd, state, lParam);
@@ -177,19 +180,6 @@ LRESULT Dispatch(HWND hwnd, StaticState& state, UINT msg, WPARAM wParam, LPARAM 
     case WM_ENABLE:
       InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
-    case WM_SETFONT:
-      state.font.Set(hwnd, wParam, lParam);
-      return 0;
-    case WM_GETFONT:
-      return state.font.Get();
-    case WM_SETTEXT:
-      state.text = ViewOf(reinterpret_cast<LPCWSTR>(lParam));
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return TRUE;
-    case WM_GETTEXT:
-      return CopyTextOut(state.text, wParam, lParam);
-    case WM_GETTEXTLENGTH:
-      return TextLength(state.text);
     case WM_GETDLGCODE:
       return DLGC_STATIC;
     case STM_SETIMAGE:
