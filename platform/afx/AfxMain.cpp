@@ -15,6 +15,7 @@
 #include "gdi/GdiInternal.h"
 #include "instance/SingleInstance.h"
 #include "text/Text.h"
+#include "win/Utf.h"
 #include "window/Clock.h"
 #include "window/WindowSystem.h"
 
@@ -25,13 +26,6 @@ std::string ExecutablePath(const char* argv0) {
   const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
   if (n > 0) return std::string(buffer, static_cast<std::size_t>(n));
   return argv0 ? argv0 : "norvale";
-}
-
-std::string BaseName(const std::string& path) {
-  std::string name = path.substr(path.find_last_of('/') + 1);
-  if (const auto dot = name.find_last_of('.'); dot != std::string::npos && dot > 0)
-    name.resize(dot);
-  return name;
 }
 
 // Another start of the program asks this one to come to the front. The request arrives on the
@@ -73,7 +67,7 @@ private:
 int main(int argc, char** argv) {
   (void)argc;
   const std::string exe = ExecutablePath(argv[0]);
-  const std::string name = BaseName(exe);
+  const std::string name = platform::Utf16ToUtf8(platform::afx::ApplicationName(exe));
 
   platform::instance::Options options;
   options.exePath = exe;
