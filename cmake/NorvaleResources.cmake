@@ -13,6 +13,22 @@
 # that path and the target norvale_version_bin.
 find_program(NORVALE_LLVM_RC NAMES llvm-rc llvm-rc-14 llvm-rc-15 llvm-rc-16 REQUIRED)
 
+# norvale_rc_command(<out-var> <script.rc> <out.res> [<include dirs...>])
+# Sets <out-var> to the llvm-rc command line that compiles the script; run it with the script's
+# directory as the working directory. llvm-rc reads any argument that starts with "/" as an
+# option if its first letters name one, so an absolute script path such as /check/... or
+# /home/... would be taken for /C or /H. The script is therefore named relative to its
+# directory; option values (/I, /fo) are separate arguments, which llvm-rc takes verbatim.
+function(norvale_rc_command out_var rc_abs res)
+  get_filename_component(rc_file ${rc_abs} NAME)
+  set(cmd ${NORVALE_LLVM_RC} /nologo)
+  foreach(dir ${ARGN})
+    list(APPEND cmd /I ${dir})
+  endforeach()
+  list(APPEND cmd /fo ${res} ${rc_file})
+  set(${out_var} ${cmd} PARENT_SCOPE)
+endfunction()
+
 function(norvale_version_resource out_var)
   if(NOT TARGET norvale_version_bin)
     # The tool's directory may be reached from any part of the tree, so its build directory is
@@ -38,14 +54,11 @@ function(norvale_add_resources target rc)
   set(out_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_res)
   set(res ${out_dir}/${rc_name}.res)
   set(asm ${out_dir}/${rc_name}_res.S)
-  set(include_flags /I ${rc_dir})
-  foreach(dir ${R_INCLUDES})
-    list(APPEND include_flags /I ${dir})
-  endforeach()
+  norvale_rc_command(rc_command ${rc_abs} ${res} ${rc_dir} ${R_INCLUDES})
   add_custom_command(
     OUTPUT ${res}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
-    COMMAND ${NORVALE_LLVM_RC} /nologo ${include_flags} /fo ${res} ${rc_abs}
+    COMMAND ${rc_command}
     DEPENDS ${rc_abs} ${R_DEPENDS}
     WORKING_DIRECTORY ${rc_dir}
     COMMENT "Compiling resources ${rc_name}.rc"
