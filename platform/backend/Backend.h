@@ -24,11 +24,11 @@ struct ScreenRect {
 
 struct InputEvent {
   enum class Kind {
-    MouseDown,    // the stylus touches (left button), at x, y in screen pixels
-    MouseMove,    // moves, with or without the button held
-    MouseUp,      // lifts
-    MouseWheel,   // wheel: `wheel` notches, positive away from the user
-    KeyDown,      // a key: `key` is the virtual-key code, `shift`/`ctrl` its modifiers
+    MouseDown,   // the stylus touches (left button), at x, y in screen pixels
+    MouseMove,   // moves, with or without the button held
+    MouseUp,     // lifts
+    MouseWheel,  // wheel: `wheel` notches, positive away from the user
+    KeyDown,     // a key: `key` is the virtual-key code, `shift`/`ctrl` its modifiers
     KeyUp,
     Text,         // text typed or composed: `text` in UTF-16, one WM_CHAR per code unit
     CloseRequest  // the window's close button
@@ -48,8 +48,12 @@ public:
   virtual ~Backend() = default;
 
   // Shows the screen. `changed` lists the rectangles that differ from the last present (all of
-  // the screen the first time). The frame is on the display when this returns.
-  virtual void Present(std::span<const std::uint32_t> screen, std::span<const ScreenRect> changed) = 0;
+  // the screen the first time). The frame is on the display when this returns. The caller keeps
+  // `screen` alive and unchanged until its next Present (or until the window system stops): a
+  // back end may show it again from there when the display lost what it showed, instead of
+  // keeping a copy of its own.
+  virtual void Present(std::span<const std::uint32_t> screen,
+                       std::span<const ScreenRect> changed) = 0;
 
   // The next input event if one is waiting; never blocks.
   virtual std::optional<InputEvent> PollInput() = 0;

@@ -48,32 +48,31 @@ std::vector<ScreenRect> Compositor::Compose(const std::vector<Layer>& layers) {
   std::vector<ScreenRect> changed;
   for (const RECT& r : m_dirty) {
     const int width = r.right - r.left;
-    const int height = r.bottom - r.top;
-    m_scratch.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), kGround);
-    for (const Layer& layer : layers) {
-      const RECT placed{layer.origin.x, layer.origin.y, layer.origin.x + layer.surface->width,
-                        layer.origin.y + layer.surface->height};
-      const RECT part = IntersectRects(placed, r);
-      if (IsEmptyRect(part)) continue;
-      for (LONG y = part.top; y < part.bottom; ++y) {
-        const std::size_t row = static_cast<std::size_t>(y - layer.origin.y) *
-                                    static_cast<std::size_t>(layer.surface->width) +
-                                static_cast<std::size_t>(part.left - layer.origin.x);
-        const std::uint32_t* from = layer.surface->pixels.data() + row;
-        std::uint32_t* to = &m_scratch[static_cast<std::size_t>(y - r.top) * width +
-                                       static_cast<std::size_t>(part.left - r.left)];
-        std::copy(from, from + (part.right - part.left), to);
-      }
-    }
-    // Copy into the screen, keeping the bounding box of the pixels that differ.
+    // One row at a time: the layers are laid into a row of scratch, then the row is copied into
+    // the screen where it differs. A scratch as large as the rectangle would cost a second
+    // screen's worth of memory for the first frame.
+    m_scratch.resize(static_cast<std::size_t>(width));
     RECT diff{r.right, r.bottom, r.left, r.top};
     for (LONG y = r.top; y < r.bottom; ++y) {
-      const std::uint32_t* from = &m_scratch[static_cast<std::size_t>(y - r.top) * width];
+      std::fill(m_scratch.begin(), m_scratch.end(), kGround);
+      for (const Layer& layer : layers) {
+        const RECT placed{layer.origin.x, layer.origin.y, layer.origin.x + layer.surface->width,
+                          layer.origin.y + layer.surface->height};
+        if (y < placed.top || y >= placed.bottom) continue;
+        const LONG left = std::max(placed.left, r.left);
+        const LONG right = std::min(placed.right, r.right);
+        if (left >= right) continue;
+        const std::uint32_t* from = layer.surface->pixels.data() +
+                                    static_cast<std::size_t>(y - layer.origin.y) *
+                                        static_cast<std::size_t>(layer.surface->width) +
+                                    static_cast<std::size_t>(left - layer.origin.x);
+        std::copy(from, from + (right - left), m_scratch.begin() + (left - r.left));
+      }
       std::uint32_t* to = &m_screen.pixels[static_cast<std::size_t>(y) * kScreenWidth +
                                            static_cast<std::size_t>(r.left)];
       for (LONG x = 0; x < width; ++x) {
-        if (to[x] == from[x]) continue;
-        to[x] = from[x];
+        if (to[x] == m_scratch[static_cast<std::size_t>(x)]) continue;
+        to[x] = m_scratch[static_cast<std::size_t>(x)];
         diff.left = std::min(diff.left, r.left + x);
         diff.right = std::max(diff.right, r.left + x + 1);
         diff.top = std::min(diff.top, y);

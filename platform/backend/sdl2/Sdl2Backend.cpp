@@ -71,11 +71,7 @@ std::unique_ptr<Backend> CreateSdl2Backend(const std::u16string& title, std::str
 }
 
 Sdl2Backend::Sdl2Backend(Token, SDL_Window* window, int scale, std::uint32_t wakeEvent)
-    : m_window(window),
-      m_scale(scale),
-      m_wakeEvent(wakeEvent),
-      m_translator(scale),
-      m_lastScreen(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0) {}
+    : m_window(window), m_scale(scale), m_wakeEvent(wakeEvent), m_translator(scale) {}
 
 Sdl2Backend::~Sdl2Backend() {
   SDL_StopTextInput();
@@ -85,15 +81,8 @@ Sdl2Backend::~Sdl2Backend() {
 
 void Sdl2Backend::Present(std::span<const std::uint32_t> screen,
                           std::span<const ScreenRect> changed) {
-  if (screen.size() < m_lastScreen.size()) return;
-  for (const ScreenRect& dirty : changed) {
-    const ScreenRect r = ClipToScreen(dirty);
-    for (int y = r.top; y < r.bottom; ++y) {
-      const std::size_t at = static_cast<std::size_t>(y) * kScreenWidth + r.left;
-      std::copy_n(screen.begin() + static_cast<std::ptrdiff_t>(at), r.right - r.left,
-                  m_lastScreen.begin() + static_cast<std::ptrdiff_t>(at));
-    }
-  }
+  if (screen.size() < static_cast<std::size_t>(kScreenWidth) * kScreenHeight) return;
+  m_screen = screen;
   PresentRects(changed);
   // Opening the input method costs several milliseconds: it is done once the first frame is on
   // the window, so the program appears that much sooner; nobody types before it is there.
@@ -105,6 +94,7 @@ void Sdl2Backend::Present(std::span<const std::uint32_t> screen,
 
 void Sdl2Backend::PresentRects(std::span<const ScreenRect> rects) {
   // Cheap while the surface is valid; after a size change SDL makes a new one here.
+  if (m_screen.empty()) return;  // nothing presented yet: the first Present shows it all
   SDL_Surface* surface = SDL_GetWindowSurface(m_window);
   if (surface == nullptr) return;
   const std::uint32_t format = surface->format->format;
@@ -123,14 +113,14 @@ void Sdl2Backend::PresentRects(std::span<const ScreenRect> rects) {
                     static_cast<std::ptrdiff_t>(out.y) * surface->pitch +
                     static_cast<std::ptrdiff_t>(out.x) * surface->format->BytesPerPixel;
     if (direct) {
-      ScaleRect(m_lastScreen, r, m_scale, reinterpret_cast<std::uint32_t*>(topLeft), surface->pitch,
+      ScaleRect(m_screen, r, m_scale, reinterpret_cast<std::uint32_t*>(topLeft), surface->pitch,
                 orMask);
     } else {
       // Another window format (a 16- or 24-bit visual): scale as 32-bit RGB, then let SDL
       // convert into the surface.
       m_convert.resize(static_cast<std::size_t>(out.w) * out.h);
       const int pitch = out.w * static_cast<int>(sizeof(std::uint32_t));
-      ScaleRect(m_lastScreen, r, m_scale, m_convert.data(), pitch, 0);
+      ScaleRect(m_screen, r, m_scale, m_convert.data(), pitch, 0);
       if (SDL_ConvertPixels(out.w, out.h, SDL_PIXELFORMAT_XRGB8888, m_convert.data(), pitch, format,
                             topLeft, surface->pitch) != 0)
         continue;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -67,8 +68,9 @@ private:
   EventTranslator m_translator;
   // Input already taken from SDL (by WaitInput) that PollInput hands out first.
   std::deque<InputEvent> m_pending;
-  // What was last presented, so a window that lost its contents can be shown whole again.
-  std::vector<std::uint32_t> m_lastScreen;
+  // What was last presented (the caller's buffer, see Backend::Present), so a window that lost
+  // its contents can be shown whole again.
+  std::span<const std::uint32_t> m_screen;
   // Scaled pixels waiting for SDL_ConvertPixels when the window surface is not 32-bit RGB.
   std::vector<std::uint32_t> m_convert;
   // Set by Wake before it pushes its event, so a wake whose event PollInput swallowed still
