@@ -11,10 +11,12 @@
 
 #include "afx/AfxApp.h"
 #include "afx/AfxRun.h"
+#include "afx/ProgramThread.h"
 #include "backend/sdl2/Sdl2Backend.h"
 #include "gdi/GdiInternal.h"
 #include "instance/SingleInstance.h"
 #include "text/Text.h"
+#include "win/QuietThread.h"
 #include "win/Utf.h"
 #include "window/Clock.h"
 #include "window/WindowSystem.h"
@@ -79,28 +81,33 @@ int main(int argc, char** argv) {
     return platform::instance::kAlreadyRunningExitCode & 0xFF;
   }
 
-  // Reading the font configuration takes a few milliseconds of CPU, as does opening the window:
-  // the fonts are looked up on a second thread meanwhile. Nothing else touches the fonts until
-  // the thread has been joined.
-  std::thread fonts([] { platform::text::DescribeFace(platform::gdi::SystemFontData()); });
-  std::string error;
-  auto sdl = platform::sdl2::CreateSdl2Backend(platform::afx::ApplicationName(exe), &error);
-  fonts.join();
-  if (!sdl) {
-    // The back end says what failed, e.g. "cannot open a display: x11 not available".
-    std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
-    return 1;
-  }
-  RaisingBackend backend(std::move(sdl));
-  g_backend = &backend;
+  // Everything from here on runs on the program's own thread, whose stack is deep enough for
+  // handlers nested inside pumps.
+  return platform::afx::RunOnProgramThread([&] {
+    // Reading the font configuration takes a few milliseconds of CPU, as does opening the
+    // window: the fonts are looked up on a second thread meanwhile. Nothing else touches the
+    // fonts until the thread has been joined.
+    std::thread fonts = platform::StartQuietThread(
+        [] { platform::text::DescribeFace(platform::gdi::SystemFontData()); });
+    std::string error;
+    auto sdl = platform::sdl2::CreateSdl2Backend(platform::afx::ApplicationName(exe), &error);
+    fonts.join();
+    if (!sdl) {
+      // The back end says what failed, e.g. "cannot open a display: x11 not available".
+      std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
+      return 1;
+    }
+    RaisingBackend backend(std::move(sdl));
+    g_backend = &backend;
 
-  platform::RealClock clock;
-  platform::window::Start(backend, clock);
-  const int code = platform::afx::RunApplication(exe);
-  platform::window::Stop();
+    platform::RealClock clock;
+    platform::window::Start(backend, clock);
+    const int result = platform::afx::RunApplication(exe);
+    platform::window::Stop();
 
-  // The instance check's thread may still call into the back end until its guard is gone.
-  instance.guard.reset();
-  g_backend = nullptr;
-  return code;
+    // The instance check's thread may still call into the back end until its guard is gone.
+    instance.guard.reset();
+    g_backend = nullptr;
+    return result;
+  });
 }

@@ -8,6 +8,8 @@
 #include <system_error>
 #include <thread>
 
+#include "win/QuietThread.h"
+
 namespace platform::instance {
 namespace {
 
@@ -22,7 +24,7 @@ void LowerThisThreadToIdle() {
 
 void WaitAtIdlePriority(const std::function<void(int ms)>& sleep, int ms) {
   try {
-    std::thread waiter([&sleep, ms] {
+    std::thread waiter = StartQuietThread([&sleep, ms] {
       LowerThisThreadToIdle();
       sleep(ms);
     });

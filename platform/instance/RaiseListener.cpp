@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "instance/RaiseProtocol.h"
+#include "win/QuietThread.h"
 
 namespace platform::instance {
 namespace {
@@ -59,7 +60,7 @@ RaiseListener::RaiseListener(UniqueFd listening, uid_t allowedUid, std::function
   m_stopRead.Reset(pipeFds[0]);
   m_stopWrite.Reset(pipeFds[1]);
   try {
-    m_thread = std::thread([this] { Serve(); });
+    m_thread = StartQuietThread([this] { Serve(); });
   } catch (const std::system_error&) {
     // No thread: later starts find nobody answering and start on their own after their
     // retries, which is the worst that can come of it.

@@ -10,6 +10,7 @@
 #include "afx/AfxApp.h"
 #include "afx/AfxRun.h"
 #include "afx/AfxWnd.h"
+#include "afx/ProgramThread.h"
 #include "dialog/Dialog.h"
 #include "gdi/Gdi.h"
 #include "gdi/GdiInternal.h"
@@ -123,7 +124,9 @@ void ProgramRun::Probe(std::uint64_t at, std::function<void()> probe) {
 }
 
 int ProgramRun::Run() {
-  const int code = platform::afx::RunApplication("/usr/local/bin/norvale");
+  // On the program's own deep-stack thread, as the real entry point runs it.
+  const int code = platform::afx::RunOnProgramThread(
+      [] { return platform::afx::RunApplication("/usr/local/bin/norvale"); });
   // A probe that never ran looked at nothing: the program ended before its time.
   for (const auto& [at, probe] : m_probes) {
     ADD_FAILURE() << "a probe for " << at << " ms never ran: the program ended at "

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The built program in a real X server: start it under Xvfb, type "sos" and press "Phonetic" with
 # the keyboard, check the list on a screenshot, end it with the round ok; start it again and end
-# it with the window's close button; and check that without a display it fails at once with a
-# clear message. Screenshots are left in $NORVALE_TEST_ARTIFACTS/e2e.
+# it with the window's close button, then with SIGTERM; and check that without a display it fails
+# at once with a clear message. Screenshots are left in $NORVALE_TEST_ARTIFACTS/e2e.
 set -euo pipefail
 exe=$1
 xclose=$2
@@ -75,6 +75,15 @@ start
 "$xclose" "$window"
 for _ in $(seq 50); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$program" 2>/dev/null && fail "closing the window did not end the program"
+wait "$program" || true
+program=""
+
+# So does SIGTERM, as a desktop session sends it when it ends. (SIGINT cannot be tried here: a
+# script starts its background jobs with SIGINT ignored.)
+start
+kill -TERM "$program"
+for _ in $(seq 50); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$program" 2>/dev/null && fail "SIGTERM did not end the program"
 wait "$program" || true
 program=""
 echo "end-to-end: passed"

@@ -92,6 +92,26 @@ TEST(PhoneticList, EveryChangeOfTheTextEmptiesListAndSymbolText) {
   }
 }
 
+TEST(PhoneticList, ALongTextArrivingAtOnceIsTakenWhole) {
+  // Every typed unit is a change whose handler pumps the next unit inside itself: 30,000 units
+  // waiting at once nest 30,000 handlers deep, more than an ordinary stack holds.
+  const std::u16string text = std::u16string(14'999, u'a') + u"7" + std::u16string(15'000, u'b');
+  ProgramRun run;
+  std::u16string typed;
+  Rows rows;
+  run.Type(0, text);
+  run.Probe(5, [&] { typed = ProgramRun::Text(IDC_EDIT_TEXT); });
+  run.ClickControl(10, IDC_BTN_PHONETIC);
+  run.Probe(20, [&] { rows = ProgramRun::ListRows(); });
+  run.Close(30);
+  run.Run();
+  EXPECT_EQ(typed, text);
+  ASSERT_EQ(rows.size(), text.size());
+  EXPECT_EQ(rows.front(), u"Alfa (AL-FAH)");
+  EXPECT_EQ(rows[14'999], u"Seven (SEV-EN)");
+  EXPECT_EQ(rows.back(), u"Bravo (BRAH-VOH)");
+}
+
 TEST(PhoneticList, SelectingARowEmptiesTheSymbolTextAndLeavesThePicture) {
   ProgramRun run;
   std::u16string symbolBefore, symbolAfter = u"not read";

@@ -53,6 +53,7 @@ std::unique_ptr<Backend> CreateSdl2Backend(const std::u16string& title, std::str
   SDL_SetHint(SDL_HINT_VIDEODRIVER, DesktopDrivers().c_str());
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     SetError(error, "cannot open a display");
+    SDL_Quit();  // releases what SDL kept for this thread and the hints
     return nullptr;
   }
   const std::uint32_t wakeEvent = SDL_RegisterEvents(1);

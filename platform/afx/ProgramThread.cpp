@@ -1,0 +1,52 @@
+// Running the program on a thread of its own with a deep stack (see ProgramThread.h).
+#include "afx/ProgramThread.h"
+
+#include <pthread.h>
+
+#include <exception>
+
+#include "win/QuietThread.h"
+
+namespace platform::afx {
+
+namespace {
+
+struct Call {
+  explicit Call(const std::function<int()>& b) : body(b) {}
+  const std::function<int()>& body;
+  int result = 0;
+  std::exception_ptr error;
+};
+
+void* Enter(void* arg) {
+  auto* call = static_cast<Call*>(arg);
+  try {
+    call->result = call->body();
+  } catch (...) {
+    call->error = std::current_exception();
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+int RunOnProgramThread(const std::function<int()>& body) {
+  Call call(body);
+  pthread_attr_t attr;
+  if (::pthread_attr_init(&attr) != 0) return body();
+  pthread_t thread{};
+  const bool started = ::pthread_attr_setstacksize(&attr, kProgramStackBytes) == 0 &&
+                       ::pthread_create(&thread, &attr, &Enter, &call) == 0;
+  ::pthread_attr_destroy(&attr);
+  if (!started) return body();  // no room for the deep stack: the ordinary one still serves
+  {
+    // The program thread waits for the desktop window's events, so it is the one that must
+    // take a signal sent to the process (see win/QuietThread.h); this one only waits for it.
+    SignalsBlocked blocked;
+    ::pthread_join(thread, nullptr);
+  }
+  if (call.error) std::rethrow_exception(call.error);
+  return call.result;
+}
+
+}  // namespace platform::afx

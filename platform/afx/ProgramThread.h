@@ -1,0 +1,23 @@
+// The thread the program runs on: one with a stack deep enough for handlers that pump messages
+// inside handlers.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+namespace platform::afx {
+
+// A handler that pumps messages (as the main dialog does after every change of its text) runs
+// the next waiting handler inside itself, one level deeper for every message already queued.
+// Input that piles up while the program is busy, or a tool typing a long text at once, nests
+// one level per character: a default 8 MB stack holds about ten thousand levels, fewer under
+// the sanitizers. This stack is only reserved address space; what is never touched costs no
+// memory.
+inline constexpr std::size_t kProgramStackBytes = std::size_t{256} << 20;
+
+// Runs `body` on a thread with a kProgramStackBytes stack and returns its result once it has
+// ended; an exception it throws is thrown again here. Where no such thread can be made, `body`
+// runs on the calling thread instead.
+int RunOnProgramThread(const std::function<int()>& body);
+
+}  // namespace platform::afx
