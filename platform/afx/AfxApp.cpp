@@ -10,6 +10,7 @@
 namespace {
 
 CWinApp* g_app = nullptr;
+HINSTANCE g_resources = nullptr;  // null: the program's own
 
 }  // namespace
 
@@ -59,7 +60,11 @@ CWinApp* AfxGetApp() {
 }
 
 HINSTANCE AfxGetResourceHandle() {
-  return platform::resource::ProgramInstance();
+  return g_resources != nullptr ? g_resources : platform::resource::ProgramInstance();
+}
+
+void AfxSetResourceHandle(HINSTANCE resources) {
+  g_resources = resources;
 }
 
 HINSTANCE AfxGetInstanceHandle() {

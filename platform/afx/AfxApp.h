@@ -34,7 +34,10 @@ private:
 };
 
 CWinApp* AfxGetApp();
+// The resources dialogs, pictures and strings are loaded from: the program's own unless another
+// set has been named (a null handle names the program's again).
 HINSTANCE AfxGetResourceHandle();
+void AfxSetResourceHandle(HINSTANCE resources);
 HINSTANCE AfxGetInstanceHandle();
 // A modal box owned by the active window, captioned with the application name, with
 // MB_SETFOREGROUND; a type without an icon gets MB_ICONEXCLAMATION. The help id is not used here.

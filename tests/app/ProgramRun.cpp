@@ -240,6 +240,18 @@ bool ProgramRun::PictureShownAt(std::uint64_t ms, int bitmapId) const {
   return true;
 }
 
+bool ProgramRun::NoPictureShownAt(std::uint64_t ms) const {
+  const platform::gdi::Surface lamp = ProgramBitmap(IDB_LAMP_OFF);
+  const RECT r{m_pictureRect.left, m_pictureRect.top, m_pictureRect.left + lamp.width,
+               m_pictureRect.top + lamp.height};
+  const platform::gdi::Surface shown = RegionAt(ms, r);
+  if (shown.pixels.empty()) return false;
+  for (std::uint32_t pixel : shown.pixels) {
+    if ((pixel & 0xFFFFFF) != (shown.pixels.front() & 0xFFFFFF)) return false;
+  }
+  return true;
+}
+
 void ProgramRun::DumpFrames(const std::string& name) const {
   m_user.DumpFrames(harness::ScriptedUser::ArtifactsDir() + "/" + name);
 }

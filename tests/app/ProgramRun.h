@@ -84,6 +84,9 @@ public:
   // True when the region of the picture control in the frame shown at `ms` has the pixels of
   // bitmap resource `bitmapId`.
   bool PictureShownAt(std::uint64_t ms, int bitmapId) const;
+  // True when, in the frame shown at `ms`, the area the lamp covers in the picture control is
+  // one plain colour: the control shows no picture.
+  bool NoPictureShownAt(std::uint64_t ms) const;
 
   // Writes every frame as PNG under $NORVALE_TEST_ARTIFACTS/<name>/ (for a failing test).
   void DumpFrames(const std::string& name) const;
