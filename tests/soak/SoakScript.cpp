@@ -157,6 +157,7 @@ enum Kind {
   kSelectRow,
   kTypeShort,
   kTypeLonger,
+  kTypeBurst,
   kPasteShort,
   kPasteLonger,
   kPasteLimit,
@@ -170,7 +171,7 @@ enum Kind {
 
 void AddStep(ProgramRun& run, std::mt19937& rng, std::uint64_t at, StepLog& log) {
   static std::discrete_distribution<int> kinds(
-      {10, 12, 7, 3, 6, 10, 12, 1.5, 4, 1, 0.25, 18, 6, 4, 1.5, 2, 1});
+      {10, 12, 7, 3, 6, 10, 12, 1.5, 0.15, 4, 1, 0.25, 18, 6, 4, 1.5, 2, 1});
   const Kind kind = static_cast<Kind>(kinds(rng));
   switch (kind) {
     case kPhonetic:
@@ -203,11 +204,14 @@ void AddStep(ProgramRun& run, std::mt19937& rng, std::uint64_t at, StepLog& log)
       break;
     }
     case kTypeShort:
-    case kTypeLonger: {
+    case kTypeLonger:
+    case kTypeBurst: {
       // Typed text arrives as one burst of WM_CHARs; each change pumps the next one nested
-      // inside it, so a burst is kept to what a hand or an input method gives at once.
-      const auto units = static_cast<std::size_t>(kind == kTypeShort ? Uniform(rng, 1, 12)
-                                                                     : Uniform(rng, 13, 120));
+      // inside it. Mostly what a hand or an input method gives at once; now and then the
+      // thousands of characters a typing tool or piled-up input gives, nested as deep.
+      const auto units = static_cast<std::size_t>(kind == kTypeShort    ? Uniform(rng, 1, 12)
+                                                  : kind == kTypeLonger ? Uniform(rng, 13, 120)
+                                                                        : Uniform(rng, 1000, 5000));
       const std::u16string text = RandomText(rng, units);
       run.Type(at, text);
       log.Add(at, "type " + Describe(text));
