@@ -164,8 +164,8 @@ int MessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
   const RECT area = platform::window::WorkArea();
   int top = area.top + (area.bottom - area.top - size.cy) / 2;
   top = std::max(0, std::min(top, static_cast<int>(area.bottom) - size.cy));
-  SetWindowPos(hwnd, nullptr, area.left + (area.right - area.left - size.cx) / 2, top, size.cx, size.cy,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(hwnd, nullptr, area.left + (area.right - area.left - size.cx) / 2, top, size.cx,
+               size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
   SetWindowLongPtr(hwnd, DWLP_USER, reinterpret_cast<LONG_PTR>(&data));
   SetWindowLongPtr(hwnd, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(&BoxProc));
 

@@ -9,8 +9,8 @@ BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* tm);
 BOOL GetTextExtentPoint32(HDC hdc, LPCWSTR text, int length, SIZE* size);
 // Partial extents: how many of the `length` code units fit in `maxExtent` pixels, and the
 // extent after each one (for caret placement and hit testing).
-BOOL GetTextExtentExPoint(HDC hdc, LPCWSTR text, int length, int maxExtent, int* fit,
-                          int* extents, SIZE* size);
+BOOL GetTextExtentExPoint(HDC hdc, LPCWSTR text, int length, int maxExtent, int* fit, int* extents,
+                          SIZE* size);
 BOOL TextOut(HDC hdc, int x, int y, LPCWSTR text, int length);
 BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT length,
                 const int* dx);

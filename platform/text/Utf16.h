@@ -28,5 +28,4 @@ constexpr bool IsSurrogate(char32_t cp) {
 // `length` is negative and `nullTerminated` allows it. A null pointer is an empty text.
 std::u16string_view TextView(LPCWSTR text, int length, bool nullTerminated);
 
-
 }  // namespace platform::text

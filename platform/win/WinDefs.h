@@ -425,7 +425,9 @@ constexpr WORD LANG_NEUTRAL = 0x00;
 constexpr WORD LANG_ITALIAN = 0x10;
 constexpr WORD SUBLANG_NEUTRAL = 0x00;
 constexpr WORD SUBLANG_DEFAULT = 0x01;
-constexpr WORD MAKELANGID(WORD primary, WORD sub) { return static_cast<WORD>((sub << 10) | primary); }
+constexpr WORD MAKELANGID(WORD primary, WORD sub) {
+  return static_cast<WORD>((sub << 10) | primary);
+}
 
 // Pocket PC shell: SHInitDialog and SHCreateMenuBar.
 constexpr DWORD SHIDIM_FLAGS = 0x0001;

@@ -49,10 +49,10 @@ using LPCVOID = const void*;
 // The structs are never instantiated; they only give each handle its own type. Their alignment is
 // 1, so a handle value (any integer) converts between related handle types without a misaligned
 // pointer.
-#define NV_DECLARE_HANDLE(name)                                                                    \
-  struct name##__ {                                                                                \
-    char unused;                                                                                   \
-  };                                                                                               \
+#define NV_DECLARE_HANDLE(name) \
+  struct name##__ {             \
+    char unused;                \
+  };                            \
   using name = name##__*
 
 NV_DECLARE_HANDLE(HWND);
@@ -211,29 +211,48 @@ struct ICONINFO {
 };
 
 // Integer helpers of the API.
-constexpr WORD LOWORD(std::uintptr_t v) { return static_cast<WORD>(v & 0xFFFF); }
-constexpr WORD HIWORD(std::uintptr_t v) { return static_cast<WORD>((v >> 16) & 0xFFFF); }
+constexpr WORD LOWORD(std::uintptr_t v) {
+  return static_cast<WORD>(v & 0xFFFF);
+}
+constexpr WORD HIWORD(std::uintptr_t v) {
+  return static_cast<WORD>((v >> 16) & 0xFFFF);
+}
 constexpr WPARAM MAKEWPARAM(WORD lo, WORD hi) {
   return static_cast<WPARAM>(static_cast<DWORD>(lo) | (static_cast<DWORD>(hi) << 16));
 }
 constexpr LPARAM MAKELPARAM(WORD lo, WORD hi) {
   return static_cast<LPARAM>(static_cast<DWORD>(lo) | (static_cast<DWORD>(hi) << 16));
 }
-constexpr int GET_X_LPARAM(LPARAM lp) { return static_cast<short>(LOWORD(static_cast<std::uintptr_t>(lp))); }
-constexpr int GET_Y_LPARAM(LPARAM lp) { return static_cast<short>(HIWORD(static_cast<std::uintptr_t>(lp))); }
-constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
-  return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) | (static_cast<COLORREF>(b) << 16);
+constexpr int GET_X_LPARAM(LPARAM lp) {
+  return static_cast<short>(LOWORD(static_cast<std::uintptr_t>(lp)));
 }
-constexpr BYTE GetRValue(COLORREF c) { return static_cast<BYTE>(c & 0xFF); }
-constexpr BYTE GetGValue(COLORREF c) { return static_cast<BYTE>((c >> 8) & 0xFF); }
-constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xFF); }
+constexpr int GET_Y_LPARAM(LPARAM lp) {
+  return static_cast<short>(HIWORD(static_cast<std::uintptr_t>(lp)));
+}
+constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
+  return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) |
+         (static_cast<COLORREF>(b) << 16);
+}
+constexpr BYTE GetRValue(COLORREF c) {
+  return static_cast<BYTE>(c & 0xFF);
+}
+constexpr BYTE GetGValue(COLORREF c) {
+  return static_cast<BYTE>((c >> 8) & 0xFF);
+}
+constexpr BYTE GetBValue(COLORREF c) {
+  return static_cast<BYTE>((c >> 16) & 0xFF);
+}
 
 // A resource name is either a string or a 16-bit id smuggled in a pointer, as on the device.
 inline LPCWSTR MAKEINTRESOURCE(WORD id) {
   return reinterpret_cast<LPCWSTR>(static_cast<std::uintptr_t>(id));
 }
-inline bool IS_INTRESOURCE(LPCWSTR name) { return (reinterpret_cast<std::uintptr_t>(name) >> 16) == 0; }
+inline bool IS_INTRESOURCE(LPCWSTR name) {
+  return (reinterpret_cast<std::uintptr_t>(name) >> 16) == 0;
+}
 
 // Case folding of the device's runtime in its default locale: only the ASCII letters a to z
 // change. Safe for every 16-bit value, unlike the C library's toupper beyond 255.
-constexpr unsigned _totupper(unsigned ch) { return (ch >= u'a' && ch <= u'z') ? ch - (u'a' - u'A') : ch; }
+constexpr unsigned _totupper(unsigned ch) {
+  return (ch >= u'a' && ch <= u'z') ? ch - (u'a' - u'A') : ch;
+}

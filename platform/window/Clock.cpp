@@ -30,7 +30,9 @@ Clock& DefaultClock() {
 
 // The kernel may let a sleep run up to the thread's timer slack (50 us by default) past its
 // deadline to batch wake-ups; the lamp's rhythm wants every millisecond, so the slack is 1 ns.
-RealClock::RealClock() : m_startNs(MonotonicNs()) { ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL); }
+RealClock::RealClock() : m_startNs(MonotonicNs()) {
+  ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+}
 
 std::uint64_t RealClock::NowMs() const {
   return static_cast<std::uint64_t>((MonotonicNs() - m_startNs) / 1'000'000);

@@ -19,9 +19,13 @@ void Start(Backend& backend, Clock& clock) {
   SetCurrentClock(&clock);
 }
 
-void SetWorkArea(const RECT& area) { Sys().workArea = area; }
+void SetWorkArea(const RECT& area) {
+  Sys().workArea = area;
+}
 
-RECT WorkArea() { return Sys().workArea; }
+RECT WorkArea() {
+  return Sys().workArea;
+}
 
 void Stop() {
   System& sys = Sys();
