@@ -34,7 +34,6 @@
 #include "afx/AfxRun.h"
 #include "afx/AfxWnd.h"
 #include "gdi/Gdi.h"
-#include "gdi/GdiInternal.h"
 #include "lamp/LampStats.h"
 #include "lamp/RealTimeBackend.h"
 #include "resource.h"
@@ -75,12 +74,8 @@ struct Play {
 
 // A bitmap resource of the program as pixels.
 platform::gdi::Surface ProgramBitmap(int id) {
-  HBITMAP bitmap =
-      ::LoadBitmap(platform::resource::ProgramInstance(), MAKEINTRESOURCE(static_cast<WORD>(id)));
-  platform::gdi::Surface pixels;
-  if (const platform::gdi::Surface* s = platform::gdi::BitmapPixels(bitmap)) pixels = *s;
-  ::DeleteObject(bitmap);
-  return pixels;
+  return platform::resource::BitmapResourcePixels(platform::resource::ProgramInstance(),
+                                                  static_cast<WORD>(id));
 }
 
 HWND Dialog() {

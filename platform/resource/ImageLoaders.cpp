@@ -1,9 +1,11 @@
 // LoadBitmap and LoadIcon: a resource's bytes handed to gdi's decoders. A bitmap load makes a new
 // object that the caller owns, LoadIcon a shared one; any missing or malformed piece gives null.
+// Also a bitmap resource decoded straight to its pixels.
 #include <map>
 #include <string>
 #include <tuple>
 
+#include "gdi/Gdi.h"
 #include "gdi/GdiInternal.h"
 #include "resource/IconGroup.h"
 #include "resource/Lookup.h"
@@ -56,6 +58,18 @@ HICON LoadIcon(HINSTANCE instance, LPCWSTR name) {
   if (icon != nullptr) shared[key] = icon;
   return icon;
 }
+
+namespace platform::resource {
+
+gdi::Surface BitmapResourcePixels(HINSTANCE instance, WORD id) {
+  HBITMAP bitmap = ::LoadBitmap(instance, MAKEINTRESOURCE(id));
+  gdi::Surface pixels;
+  if (const gdi::Surface* decoded = gdi::BitmapPixels(bitmap)) pixels = *decoded;
+  ::DeleteObject(bitmap);
+  return pixels;
+}
+
+}  // namespace platform::resource
 
 HICON LoadIconSized(HINSTANCE instance, LPCWSTR name, int width, int height) {
   return platform::resource::LoadGroupIcon(instance, name, width, height);

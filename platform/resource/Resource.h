@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 
+#include "gdi/Surface.h"
 #include "win/WinDefs.h"
 #include "win/WinTypes.h"
 
@@ -37,6 +38,10 @@ HINSTANCE ProgramInstance();
 // handle usable with the functions above. Fails (null) on a malformed file.
 HINSTANCE OpenResFile(std::span<const std::uint8_t> resFile);
 void CloseResFile(HINSTANCE instance);
+
+// The pixels of bitmap resource `id`, decoded, for code that compares what is shown with the
+// picture itself; empty (0 × 0) when the bitmap is missing or malformed.
+gdi::Surface BitmapResourcePixels(HINSTANCE instance, WORD id);
 
 // The raw bytes of a resource (type and id numeric), or nothing.
 std::optional<std::span<const std::uint8_t>> Find(HINSTANCE instance, WORD type, WORD id,

@@ -23,8 +23,7 @@ TEST(MainDialog, StartsEmptyWithTheUnlitLampAndTheEditFocused) {
   std::vector<std::u16string> rows{u"?"};
   run.Probe(0, [&] {
     focus = ::GetFocus();
-    picture = reinterpret_cast<HGDIOBJ>(
-        ::SendMessage(ProgramRun::Control(IDC_STATIC_IMAGE), STM_GETIMAGE, IMAGE_BITMAP, 0));
+    picture = ProgramRun::HeldPicture();
     big = reinterpret_cast<HICON>(::SendMessage(ProgramRun::Dialog(), WM_GETICON, ICON_BIG, 0));
     small = reinterpret_cast<HICON>(::SendMessage(ProgramRun::Dialog(), WM_GETICON, ICON_SMALL, 0));
     edit = ProgramRun::Text(IDC_EDIT_TEXT);
@@ -139,10 +138,7 @@ TEST(MainDialog, RunsLeaveNothingBehindButThePictureTheControlLastShows) {
       run.ClickControl(30, IDC_BTN_MORSE);
       run.ClickControl(2000, IDC_BTN_SIGN);
     }
-    run.Probe(4000, [&] {
-      shown = reinterpret_cast<HGDIOBJ>(
-          ::SendMessage(ProgramRun::Control(IDC_STATIC_IMAGE), STM_GETIMAGE, IMAGE_BITMAP, 0));
-    });
+    run.Probe(4000, [&] { shown = ProgramRun::HeldPicture(); });
     run.Close(4010);
     run.Run();
     return std::pair{platform::gdi::LiveObjectCount(), shown};

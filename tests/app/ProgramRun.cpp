@@ -13,7 +13,6 @@
 #include "afx/ProgramThread.h"
 #include "dialog/Dialog.h"
 #include "gdi/Gdi.h"
-#include "gdi/GdiInternal.h"
 #include "resource.h"
 #include "resource/Resource.h"
 #include "shell/Shell.h"
@@ -222,6 +221,11 @@ int ProgramRun::ListSelection() {
   return static_cast<int>(::SendMessage(Control(IDC_LIST_WORDS), LB_GETCURSEL, 0, 0));
 }
 
+HGDIOBJ ProgramRun::HeldPicture() {
+  return reinterpret_cast<HGDIOBJ>(
+      ::SendMessage(Control(IDC_STATIC_IMAGE), STM_GETIMAGE, IMAGE_BITMAP, 0));
+}
+
 platform::gdi::Surface ProgramRun::RegionAt(std::uint64_t ms, const RECT& r) const {
   platform::gdi::Surface out(r.right - r.left, r.bottom - r.top, 0);
   out.pixels = m_user.Region(ms, r);
@@ -257,12 +261,8 @@ void ProgramRun::DumpFrames(const std::string& name) const {
 }
 
 platform::gdi::Surface ProgramBitmap(int id) {
-  HBITMAP bitmap =
-      ::LoadBitmap(platform::resource::ProgramInstance(), MAKEINTRESOURCE(static_cast<WORD>(id)));
-  platform::gdi::Surface pixels;
-  if (const platform::gdi::Surface* s = platform::gdi::BitmapPixels(bitmap)) pixels = *s;
-  ::DeleteObject(bitmap);
-  return pixels;
+  return platform::resource::BitmapResourcePixels(platform::resource::ProgramInstance(),
+                                                  static_cast<WORD>(id));
 }
 
 }  // namespace norvale::test

@@ -78,6 +78,8 @@ public:
   static std::u16string Text(int id);
   static std::vector<std::u16string> ListRows();
   static int ListSelection();
+  // The picture the picture control holds (STM_GETIMAGE).
+  static HGDIOBJ HeldPicture();
 
   // The pixels of a screen region in the frame shown at `ms`.
   platform::gdi::Surface RegionAt(std::uint64_t ms, const RECT& screenRect) const;

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "gdi/Gdi.h"
-#include "gdi/GdiInternal.h"
 #include "resource.h"
 #include "resource/Resource.h"
 
@@ -135,11 +134,7 @@ std::set<std::pair<int, int>> Corners(const platform::gdi::Surface& s) {
 }
 
 platform::gdi::Surface Decoded(WORD id) {
-  HBITMAP bitmap = ::LoadBitmap(platform::resource::ProgramInstance(), MAKEINTRESOURCE(id));
-  platform::gdi::Surface s;
-  if (const auto* p = platform::gdi::BitmapPixels(bitmap)) s = *p;
-  ::DeleteObject(bitmap);
-  return s;
+  return platform::resource::BitmapResourcePixels(platform::resource::ProgramInstance(), id);
 }
 
 TEST(Pictures, LampsShareTheirWhiteCornersAndDifferOnlyInsideTheDisc) {

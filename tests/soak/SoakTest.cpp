@@ -168,10 +168,7 @@ void WarmUp() {
   run.ClickAt(8300, platform::kScreenWidth - 18, platform::kScreenHeight - 13);  // the input panel
   run.ClickAt(8400, 20, 230);
   run.ClickAt(8500, platform::kScreenWidth - 18, platform::kScreenHeight - 13);
-  run.Probe(9000, [&] {
-    left = reinterpret_cast<HGDIOBJ>(
-        ::SendMessage(ProgramRun::Control(IDC_STATIC_IMAGE), STM_GETIMAGE, IMAGE_BITMAP, 0));
-  });
+  run.Probe(9000, [&] { left = ProgramRun::HeldPicture(); });
   run.PressOk(9010);
   run.Run();
   if (platform::gdi::IsLiveObject(left)) ::DeleteObject(left);

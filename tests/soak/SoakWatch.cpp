@@ -140,11 +140,6 @@ std::string WindowName(HWND hwnd) {
          (::IsWindowEnabled(::GetTopLevel(hwnd)) ? "" : " in a disabled window");
 }
 
-HGDIOBJ ShownPicture() {
-  return reinterpret_cast<HGDIOBJ>(
-      ::SendMessage(ProgramRun::Control(IDC_STATIC_IMAGE), STM_GETIMAGE, IMAGE_BITMAP, 0));
-}
-
 }  // namespace
 
 SoakWatch::SoakWatch(ProgramRun& run, StepLog& log, std::uint64_t answerDelay)
@@ -176,7 +171,8 @@ void SoakWatch::Hook() {
       ::SetWindowLongPtr(m_dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DialogSpy)));
   g_imageProc = reinterpret_cast<WNDPROC>(
       ::SetWindowLongPtr(image, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ImageSpy)));
-  if (HGDIOBJ shown = ShownPicture()) m_pictures.push_back(shown);  // the template's own lamp
+  if (HGDIOBJ shown = ProgramRun::HeldPicture())
+    m_pictures.push_back(shown);  // the template's own lamp
 }
 
 LRESULT SoakWatch::DialogSpy(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -386,7 +382,7 @@ void SoakWatch::AtIdle() {
   CheckText();
   if (!m_busy) {
     CheckPicture("at an idle moment", !boxes);
-  } else if (!platform::gdi::IsLiveObject(ShownPicture())) {
+  } else if (!platform::gdi::IsLiveObject(ProgramRun::HeldPicture())) {
     // A box opened inside a playback's pump: the lamp or sign it shows must still be alive.
     Fail("picture", "during a playback the picture control shows a released picture or none");
   }
@@ -443,7 +439,7 @@ void SoakWatch::CheckText() {
 }
 
 void SoakWatch::CheckPicture(const std::string& when, bool onScreen) {
-  const HGDIOBJ shown = ShownPicture();
+  const HGDIOBJ shown = ProgramRun::HeldPicture();
   if (!platform::gdi::IsLiveObject(shown)) {
     Fail("picture",
          when + ": the picture control shows " + (shown ? "a released picture" : "no picture"));

@@ -66,8 +66,7 @@ struct Held {
 
 Held PictureHeld() {
   Held h;
-  h.image = reinterpret_cast<HGDIOBJ>(
-      ::SendMessage(ProgramRun::Control(IDC_STATIC_IMAGE), STM_GETIMAGE, IMAGE_BITMAP, 0));
+  h.image = ProgramRun::HeldPicture();
   h.live = platform::gdi::IsLiveObject(h.image);
   return h;
 }

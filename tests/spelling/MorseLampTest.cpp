@@ -48,6 +48,15 @@ void ExpectLampFollows(const ProgramRun& run, const Sleeps& sleeps, const std::u
   }
 }
 
+// Types `text`, lists it ("Phonetic" at 10 ms), selects row `row` (20 ms) and presses "Morse"
+// (30 ms).
+void ListAndPressMorse(ProgramRun& run, const std::u16string& text, int row = 0) {
+  run.Type(0, text);
+  run.ClickControl(10, IDC_BTN_PHONETIC);
+  run.SelectRow(20, row);
+  run.ClickControl(30, IDC_BTN_MORSE);
+}
+
 struct Played {
   Sleeps sleeps;
   std::u16string symbolAfter;
@@ -57,10 +66,7 @@ struct Played {
 Played PlayRow(const std::u16string& text, int row) {
   ProgramRun run;
   Played p;
-  run.Type(0, text);
-  run.ClickControl(10, IDC_BTN_PHONETIC);
-  run.SelectRow(20, row);
-  run.ClickControl(30, IDC_BTN_MORSE);
+  ListAndPressMorse(run, text, row);
   run.Probe(6000, [&] {
     p.symbolAfter = ProgramRun::Text(IDC_STATIC_SYMBOL);
     EXPECT_TRUE(run.PictureShownAt(run.Clock().NowMs(), IDB_LAMP_OFF));
@@ -76,10 +82,7 @@ Played PlayRow(const std::u16string& text, int row) {
 
 TEST(MorseLamp, WorkedExampleOfTheLetterA) {
   ProgramRun run;
-  run.Type(0, u"a");
-  run.ClickControl(10, IDC_BTN_PHONETIC);
-  run.SelectRow(20, 0);
-  run.ClickControl(30, IDC_BTN_MORSE);
+  ListAndPressMorse(run, u"a");
   std::u16string symbol;
   run.Probe(5000, [&] { symbol = ProgramRun::Text(IDC_STATIC_SYMBOL); });
   run.Close(5010);
@@ -119,18 +122,14 @@ TEST(MorseLamp, CharactersWithoutPatternNeitherFlashNorWait) {
         std::u16string(1, kHighSurrogate)}) {
     ProgramRun run;
     HGDIOBJ before = nullptr, after = nullptr;
-    auto picture = [] {
-      return reinterpret_cast<HGDIOBJ>(
-          ::SendMessage(ProgramRun::Control(IDC_STATIC_IMAGE), STM_GETIMAGE, IMAGE_BITMAP, 0));
-    };
     run.Type(0, text);
     run.ClickControl(10, IDC_BTN_PHONETIC);
     run.SelectRow(20, 0);
-    run.Probe(25, [&] { before = picture(); });
+    run.Probe(25, [&] { before = ProgramRun::HeldPicture(); });
     run.ClickControl(30, IDC_BTN_MORSE);
     std::u16string symbol = u"not read";
     run.Probe(40, [&] {
-      after = picture();
+      after = ProgramRun::HeldPicture();
       symbol = ProgramRun::Text(IDC_STATIC_SYMBOL);
       EXPECT_TRUE(platform::gdi::IsLiveObject(after));
       EXPECT_FALSE(platform::gdi::IsLiveObject(before)) << "the replaced lamp is released";
@@ -162,10 +161,7 @@ TEST(MorseLamp, WithoutASelectedRowSaysSo) {
 
 TEST(MorseLamp, PressedWhileFlashingPlaysAgainAfterwards) {
   ProgramRun run;
-  run.Type(0, u"e");
-  run.ClickControl(10, IDC_BTN_PHONETIC);
-  run.SelectRow(20, 0);
-  run.ClickControl(30, IDC_BTN_MORSE);
+  ListAndPressMorse(run, u"e");
   run.ClickControl(80, IDC_BTN_MORSE);  // while the dot is lit
   run.Close(3000);
   run.Run();
@@ -179,10 +175,7 @@ TEST(MorseLamp, HandlersInsideThePump) {
   // "?" opens the notice and the lamp waits for it, a close request lets the pattern finish.
   {
     ProgramRun run;
-    run.Type(0, u"e");
-    run.ClickControl(10, IDC_BTN_PHONETIC);
-    run.SelectRow(20, 0);
-    run.ClickControl(30, IDC_BTN_MORSE);
+    ListAndPressMorse(run, u"e");
     run.ClickControl(30, IDC_BTN_SIGN);
     run.Close(3000);
     run.Run();
@@ -191,10 +184,7 @@ TEST(MorseLamp, HandlersInsideThePump) {
   {
     ProgramRun run;
     run.SetBoxAnswerDelay(500);
-    run.Type(0, u"e");
-    run.ClickControl(10, IDC_BTN_PHONETIC);
-    run.SelectRow(20, 0);
-    run.ClickControl(30, IDC_BTN_MORSE);
+    ListAndPressMorse(run, u"e");
     run.ClickControl(30, IDC_BTN_ABOUT);
     run.Close(3000);
     run.Run();
@@ -205,10 +195,7 @@ TEST(MorseLamp, HandlersInsideThePump) {
   }
   {
     ProgramRun run;
-    run.Type(0, u"a");
-    run.ClickControl(10, IDC_BTN_PHONETIC);
-    run.SelectRow(20, 0);
-    run.ClickControl(30, IDC_BTN_MORSE);
+    ListAndPressMorse(run, u"a");
     run.Close(30);
     run.Run();  // ends with no further input: the close took effect after the pattern
     EXPECT_EQ(Durations(run.Clock().Sleeps()),
@@ -226,8 +213,7 @@ TEST(MorseLamp, ManyPressesLeaveOneLiveUnlitLampAndNoLeak) {
     run.ClickControl(100 + i * 5000, IDC_BTN_MORSE);
     run.Probe(4000 + i * 5000, [&] {
       counts.push_back(platform::gdi::LiveObjectCount());
-      HGDIOBJ shown = reinterpret_cast<HGDIOBJ>(
-          ::SendMessage(ProgramRun::Control(IDC_STATIC_IMAGE), STM_GETIMAGE, IMAGE_BITMAP, 0));
+      HGDIOBJ shown = ProgramRun::HeldPicture();
       EXPECT_TRUE(platform::gdi::IsLiveObject(shown));
       EXPECT_TRUE(run.PictureShownAt(run.Clock().NowMs(), IDB_LAMP_OFF));
     });

@@ -116,22 +116,18 @@ TEST(PhoneticList, SelectingARowEmptiesTheSymbolTextAndLeavesThePicture) {
   ProgramRun run;
   std::u16string symbolBefore, symbolAfter = u"not read";
   HGDIOBJ pictureBefore = nullptr, pictureAfter = nullptr;
-  auto picture = [] {
-    return reinterpret_cast<HGDIOBJ>(
-        ::SendMessage(ProgramRun::Control(IDC_STATIC_IMAGE), STM_GETIMAGE, IMAGE_BITMAP, 0));
-  };
   run.Type(0, u"ab");
   run.ClickControl(10, IDC_BTN_PHONETIC);
   run.SelectRow(20, 0);
   run.ClickControl(30, IDC_BTN_MORSE);
   run.Probe(2000, [&] {
     symbolBefore = ProgramRun::Text(IDC_STATIC_SYMBOL);
-    pictureBefore = picture();
+    pictureBefore = ProgramRun::HeldPicture();
   });
   run.SelectRow(2010, 1);
   run.Probe(2100, [&] {
     symbolAfter = ProgramRun::Text(IDC_STATIC_SYMBOL);
-    pictureAfter = picture();
+    pictureAfter = ProgramRun::HeldPicture();
   });
   run.Close(2200);
   run.Run();

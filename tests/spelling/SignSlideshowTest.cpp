@@ -30,8 +30,7 @@ public:
   void Finish(std::uint64_t closeAt = 60000) {
     run.Probe(closeAt - 10, [this] {
       symbolAfter = ProgramRun::Text(IDC_STATIC_SYMBOL);
-      HGDIOBJ shown = reinterpret_cast<HGDIOBJ>(
-          ::SendMessage(ProgramRun::Control(IDC_STATIC_IMAGE), STM_GETIMAGE, IMAGE_BITMAP, 0));
+      HGDIOBJ shown = ProgramRun::HeldPicture();
       lampLive = platform::gdi::IsLiveObject(shown);
       lampShown = run.PictureShownAt(run.Clock().NowMs(), IDB_LAMP_OFF);
     });

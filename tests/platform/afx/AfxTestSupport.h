@@ -61,4 +61,24 @@ protected:
   CWinApp app;
 };
 
+// A WindowTest with a plain window class ("AfxPlain", the default procedure) for popups.
+class PlainWindowTest : public WindowTest {
+protected:
+  static LRESULT PlainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return ::DefWindowProc(hwnd, msg, wParam, lParam);
+  }
+  void SetUp() override {
+    WindowTest::SetUp();
+    WNDCLASS wc{};
+    wc.lpfnWndProc = &PlainProc;
+    wc.lpszClassName = u"AfxPlain";
+    ASSERT_NE(::RegisterClass(&wc), 0);
+  }
+  // A visible popup of the plain class at `r`.
+  static HWND Popup(const RECT& r, DWORD style = 0, HWND owner = nullptr) {
+    return ::CreateWindowEx(0, u"AfxPlain", u"", WS_POPUP | WS_VISIBLE | style, r.left, r.top,
+                            r.right - r.left, r.bottom - r.top, owner, nullptr, nullptr, nullptr);
+  }
+};
+
 }  // namespace afxtest

@@ -10,24 +10,7 @@ namespace {
 
 using namespace afxtest;
 
-LRESULT PlainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  return ::DefWindowProc(hwnd, msg, wParam, lParam);
-}
-
-class CenterWindowTest : public WindowTest {
-protected:
-  void SetUp() override {
-    WindowTest::SetUp();
-    WNDCLASS wc{};
-    wc.lpfnWndProc = &PlainProc;
-    wc.lpszClassName = u"AfxPlain";
-    ASSERT_NE(::RegisterClass(&wc), 0);
-  }
-  static HWND Popup(const RECT& r, DWORD style = 0, HWND owner = nullptr) {
-    return ::CreateWindowEx(0, u"AfxPlain", u"", WS_POPUP | WS_VISIBLE | style, r.left, r.top,
-                            r.right - r.left, r.bottom - r.top, owner, nullptr, nullptr, nullptr);
-  }
-};
+class CenterWindowTest : public PlainWindowTest {};
 
 TEST_F(CenterWindowTest, CentresOnTheScreenOrTheOwnerAndStaysOnTheScreen) {
   struct Case {

@@ -8,20 +8,11 @@ namespace {
 
 using namespace afxtest;
 
-LRESULT PlainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  return ::DefWindowProc(hwnd, msg, wParam, lParam);
-}
-
-class AfxMessageBoxTest : public WindowTest {
+class AfxMessageBoxTest : public PlainWindowTest {
 protected:
   void SetUp() override {
-    WindowTest::SetUp();
-    WNDCLASS wc{};
-    wc.lpfnWndProc = &PlainProc;
-    wc.lpszClassName = u"AfxPlain";
-    ASSERT_NE(::RegisterClass(&wc), 0);
-    active = ::CreateWindowEx(0, u"AfxPlain", u"active", WS_POPUP | WS_VISIBLE, 0, 0, 240, 320,
-                              nullptr, nullptr, nullptr, nullptr);
+    PlainWindowTest::SetUp();
+    active = Popup(RECT{0, 0, 240, 320});
     ASSERT_EQ(::GetActiveWindow(), active);
   }
   HWND active = nullptr;

@@ -5,20 +5,14 @@
 #include <filesystem>
 #include <string>
 
+#include "TextTestSupport.h"
 #include "text/FontMapper.h"
 #include "text/Text.h"
 
 namespace platform::text {
 namespace {
 
-LOGFONT Font(std::u16string_view face, LONG height, LONG weight = FW_NORMAL, bool italic = false) {
-  LOGFONT lf{};
-  lf.lfHeight = height;
-  lf.lfWeight = weight;
-  lf.lfItalic = italic ? 1 : 0;
-  face.copy(lf.lfFaceName, LF_FACESIZE - 1);
-  return lf;
-}
+using texttest::Font;
 
 TEST(FontMapper, GaramondIsSubstitutedByASerifFace) {
   const FaceInfo info = DescribeFace(Font(u"Garamond", -16));

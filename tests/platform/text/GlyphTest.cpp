@@ -5,20 +5,14 @@
 
 #include <cmath>
 
+#include "TextTestSupport.h"
 #include "text/FontMapper.h"
 #include "text/Utf16.h"
 
 namespace platform::text {
 namespace {
 
-LOGFONT Font(std::u16string_view face, LONG height, LONG weight = FW_NORMAL, bool italic = false) {
-  LOGFONT lf{};
-  lf.lfHeight = height;
-  lf.lfWeight = weight;
-  lf.lfItalic = italic ? 1 : 0;
-  face.copy(lf.lfFaceName, LF_FACESIZE - 1);
-  return lf;
-}
+using texttest::Font;
 
 RealizedFont& Tahoma(LONG height = -11, LONG weight = FW_NORMAL, bool italic = false) {
   return FontMapper::Instance().FontFor(Font(u"Tahoma", height, weight, italic));

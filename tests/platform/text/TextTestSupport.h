@@ -15,10 +15,12 @@ namespace texttest {
 
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 
-inline LOGFONT Font(std::u16string_view face, LONG height, LONG weight = FW_NORMAL) {
+inline LOGFONT Font(std::u16string_view face, LONG height, LONG weight = FW_NORMAL,
+                    bool italic = false) {
   LOGFONT lf{};
   lf.lfHeight = height;
   lf.lfWeight = weight;
+  lf.lfItalic = italic ? 1 : 0;
   face.copy(lf.lfFaceName, LF_FACESIZE - 1);
   return lf;
 }
