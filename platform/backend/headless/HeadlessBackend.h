@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -97,7 +98,11 @@ private:
   int m_raises = 0;
 };
 
-// Writes a frame as an RGB PNG; false (with nothing half-written left behind) on failure.
+// Writes `pixels` (0xAARRGGBB, top row first, width × height of them) as a PNG, RGBA when
+// `alpha`, otherwise RGB; false (with nothing half-written left behind) on failure.
+bool WritePngImage(const std::string& path, int width, int height,
+                   std::span<const std::uint32_t> pixels, bool alpha);
+// Writes a frame as an RGB PNG, as WritePngImage does.
 bool WritePng(const std::string& path, const Frame& frame);
 
 }  // namespace platform::headless
