@@ -99,22 +99,20 @@ void ControlFixture::Click(HWND hwnd, POINT pt, bool shift) {
   Up(hwnd, pt);
 }
 
-void ControlFixture::KeyDown(UINT vk, bool shift, bool ctrl) {
+void ControlFixture::Keyboard(InputEvent::Kind kind, UINT vk, bool shift, bool ctrl) {
   InputEvent ev;
-  ev.kind = InputEvent::Kind::KeyDown;
+  ev.kind = kind;
   ev.key = vk;
   ev.shift = shift;
   ev.ctrl = ctrl;
   m_backend.Schedule(m_clock.NowMs(), ev);
 }
 
+void ControlFixture::KeyDown(UINT vk, bool shift, bool ctrl) {
+  Keyboard(InputEvent::Kind::KeyDown, vk, shift, ctrl);
+}
 void ControlFixture::KeyUp(UINT vk, bool shift, bool ctrl) {
-  InputEvent ev;
-  ev.kind = InputEvent::Kind::KeyUp;
-  ev.key = vk;
-  ev.shift = shift;
-  ev.ctrl = ctrl;
-  m_backend.Schedule(m_clock.NowMs(), ev);
+  Keyboard(InputEvent::Kind::KeyUp, vk, shift, ctrl);
 }
 
 void ControlFixture::Key(UINT vk, bool shift, bool ctrl) {

@@ -59,6 +59,7 @@ protected:
 
 private:
   void Mouse(InputEvent::Kind kind, HWND hwnd, POINT pt, bool shift);
+  void Keyboard(InputEvent::Kind kind, UINT vk, bool shift, bool ctrl);
   static LRESULT ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   static ControlFixture* s_current;
 };
