@@ -58,17 +58,27 @@ private:
   HINSTANCE m_resources = nullptr;
 };
 
-// What the picture control holds once the program is idle again.
-struct Held {
-  HGDIOBJ image = nullptr;
-  bool live = false;
+// The live drawing objects before an action, and the picture control and the live objects once
+// the program is at rest again afterwards.
+struct Observed {
+  int liveBefore = 0;
+  int liveAfter = 0;
+  HGDIOBJ held = nullptr;
+  bool heldLive = false;
 };
 
-Held PictureHeld() {
-  Held h;
-  h.image = ProgramRun::HeldPicture();
-  h.live = platform::gdi::IsLiveObject(h.image);
-  return h;
+// Looks at the program at `before` and at `after` (ms), then closes it and runs the whole script.
+Observed RunAndObserve(ProgramRun& run, std::uint64_t before, std::uint64_t after) {
+  Observed o;
+  run.Probe(before, [&] { o.liveBefore = platform::gdi::LiveObjectCount(); });
+  run.Probe(after, [&] {
+    o.held = ProgramRun::HeldPicture();
+    o.heldLive = platform::gdi::IsLiveObject(o.held);
+    o.liveAfter = platform::gdi::LiveObjectCount();
+  });
+  run.Close(after + 10);
+  run.Run();
+  return o;
 }
 
 std::vector<std::uint32_t> Durations(const ProgramRun& run) {
@@ -80,28 +90,20 @@ std::vector<std::uint32_t> Durations(const ProgramRun& run) {
 // "a" is ". -": lit 100, dark 300, dark 300 for the space, lit 300, dark 300.
 const std::vector<std::uint32_t> kRhythmOfA{100, 300, 300, 300, 300};
 
-// Plays "a" twice; `held` and `liveAfter` are read once both have ended, `liveBefore` before.
-void PlayATwice(ProgramRun& run, Held& held, int& liveBefore, int& liveAfter) {
+// Plays "a" twice, looking before the first and after the second.
+Observed PlayATwice(ProgramRun& run) {
   run.Type(0, u"a");
   run.ClickControl(10, IDC_BTN_PHONETIC);
   run.SelectRow(20, 0);
-  run.Probe(25, [&] { liveBefore = platform::gdi::LiveObjectCount(); });
   run.ClickControl(30, IDC_BTN_MORSE);
   run.ClickControl(2000, IDC_BTN_MORSE);
-  run.Probe(4000, [&] {
-    held = PictureHeld();
-    liveAfter = platform::gdi::LiveObjectCount();
-  });
-  run.Close(4010);
-  run.Run();
+  return RunAndObserve(run, 25, 4000);
 }
 
 TEST(MissingPictures, LitLampMissingLeavesTheFlashesBlankInTheirRhythm) {
   PicturesMissing missing({IDB_LAMP_ON});
   ProgramRun run;
-  Held held;
-  int before = 0, after = 0;
-  PlayATwice(run, held, before, after);
+  const Observed o = PlayATwice(run);
   std::vector<std::uint32_t> twice = kRhythmOfA;
   twice.insert(twice.end(), kRhythmOfA.begin(), kRhythmOfA.end());
   ASSERT_EQ(Durations(run), twice);
@@ -115,48 +117,38 @@ TEST(MissingPictures, LitLampMissingLeavesTheFlashesBlankInTheirRhythm) {
       EXPECT_TRUE(run.PictureShownAt(mid, IDB_LAMP_OFF)) << "sleep " << i;
     }
   }
-  EXPECT_TRUE(held.live);
-  EXPECT_EQ(after, before);
+  EXPECT_TRUE(o.heldLive);
+  EXPECT_EQ(o.liveAfter, o.liveBefore);
 }
 
 TEST(MissingPictures, UnlitLampMissingLeavesTheControlEmptyBetweenAndAfter) {
   PicturesMissing missing({IDB_LAMP_OFF});
   ProgramRun run;
-  Held held;
-  int before = 0, after = 0;
-  PlayATwice(run, held, before, after);
+  const Observed o = PlayATwice(run);
   ASSERT_EQ(Durations(run).size(), 10u);
   const auto& sleeps = run.Clock().Sleeps();
   EXPECT_TRUE(run.PictureShownAt(sleeps[0].start, IDB_LAMP_ON));
   EXPECT_TRUE(run.NoPictureShownAt(sleeps[1].start));
   EXPECT_TRUE(run.PictureShownAt(sleeps[3].start + 299, IDB_LAMP_ON));
   EXPECT_TRUE(run.NoPictureShownAt(sleeps[9].start + 299));
-  EXPECT_EQ(held.image, nullptr);
-  EXPECT_EQ(after, before);
+  EXPECT_EQ(o.held, nullptr);
+  EXPECT_EQ(o.liveAfter, o.liveBefore);
 }
 
 TEST(MissingPictures, SlideshowKeepsTheWaitOfAMissingSignAndEndsWithoutALamp) {
   PicturesMissing missing({IDB_SIGN_B, IDB_LAMP_OFF});
   ProgramRun run;
-  Held held;
-  int before = 0, after = 0;
   run.Type(0, u"abc");
-  run.Probe(5, [&] { before = platform::gdi::LiveObjectCount(); });
   run.ClickControl(10, IDC_BTN_SIGN);
-  run.Probe(3000, [&] {
-    held = PictureHeld();
-    after = platform::gdi::LiveObjectCount();
-  });
-  run.Close(3010);
-  run.Run();
+  const Observed o = RunAndObserve(run, 5, 3000);
   ASSERT_EQ(Durations(run), (std::vector<std::uint32_t>{600, 600, 600}));
   const auto& sleeps = run.Clock().Sleeps();
   EXPECT_TRUE(run.PictureShownAt(sleeps[0].start + 300, IDB_SIGN_A));
   EXPECT_TRUE(run.NoPictureShownAt(sleeps[1].start + 300));
   EXPECT_TRUE(run.PictureShownAt(sleeps[2].start + 300, IDB_SIGN_C));
   EXPECT_TRUE(run.NoPictureShownAt(sleeps[2].start + 700));
-  EXPECT_EQ(held.image, nullptr);
-  EXPECT_EQ(after, before);
+  EXPECT_EQ(o.held, nullptr);
+  EXPECT_EQ(o.liveAfter, o.liveBefore);
 }
 
 }  // namespace
