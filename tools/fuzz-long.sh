@@ -25,7 +25,7 @@ components=${NORVALE_FUZZ_COMPONENTS:-gdi;text;window;backend;resource;controls;
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DNORVALE_FUZZ=ON -DNORVALE_TESTS=OFF -DNORVALE_BENCH=OFF \
+  -DNORVALE_FUZZ=ON -DNORVALE_TESTS=OFF -DNORVALE_BENCH=OFF "-DNORVALE_WERROR=${NORVALE_WERROR:-OFF}" \
   "-DNORVALE_COMPONENTS=$components" >/dev/null
 if [ ${#targets[@]} -eq 0 ]; then
   mapfile -t targets <"$build/tests/fuzz/fuzz-targets.txt"
