@@ -239,6 +239,19 @@ def check_icon():
         blue = [(x, y) for y in range(size) for x in range(size) if rows[y][x] in (4, 12)]
         red = [(x, y) for y in range(size) for x in range(size) if rows[y][x] in (1, 9)]
         grey = [(x, y) for y in range(size) for x in range(size) if rows[y][x] == 7]
+        # Each letter's fill: bright throughout in the large image; in the small one dark with
+        # a few bright pixels lighting it.
+        for letter, dark, bright in (("A", 1, 9), ("B", 4, 12)):
+            n_dark = sum(row.count(dark) for row in rows)
+            n_bright = sum(row.count(bright) for row in rows)
+            if size == 16:
+                check(0 < n_bright and 2 * n_bright < n_dark,
+                      "%s: the %s has %d dark and %d bright pixels, want mostly dark with a few "
+                      "bright" % (label, letter, n_dark, n_bright))
+            else:
+                check(n_dark == 0 and n_bright > 20,
+                      "%s: the %s has %d dark and %d bright pixels, want all bright"
+                      % (label, letter, n_dark, n_bright))
         if blue and red and grey:
             mean = lambda pts, k: sum(p[k] for p in pts) / len(pts)  # noqa: E731
             check(mean(blue, 1) < mean(red, 1) and mean(blue, 1) < mean(grey, 1),

@@ -3,6 +3,7 @@
 // edges, the icon group and its images, and the version record node by node.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <set>
 #include <string>
@@ -240,6 +241,55 @@ TEST(Icon, GroupRecordAndItsTwoImages) {
   HICON icon = ::LoadIcon(platform::resource::ProgramInstance(), MAKEINTRESOURCE(IDR_MAINFRAME));
   EXPECT_NE(icon, nullptr);
   ::DestroyIcon(icon);
+}
+
+// The opaque pixels of an icon image, counted by colour index.
+std::array<int, 16> OpaqueColourCounts(Bytes img, int n) {
+  std::array<int, 16> counts{};
+  const std::size_t colourRow = ((n * 4 + 31) / 32) * 4, maskRow = ((n + 31) / 32) * 4;
+  const std::size_t colours = 40 + 64, mask = colours + colourRow * n;
+  for (int y = 0; y < n; ++y) {
+    for (int x = 0; x < n; ++x) {
+      if ((img[mask + y * maskRow + x / 8] >> (7 - x % 8)) & 1) continue;
+      const std::uint8_t byte = img[colours + y * colourRow + x / 2];
+      ++counts[x % 2 == 0 ? byte >> 4 : byte & 0xF];
+    }
+  }
+  return counts;
+}
+
+// The letters by their colours: in the large image the A is bright red and the B bright blue;
+// in the small one they are dark red and dark blue, lit by only a few bright pixels. The C is
+// light grey in both.
+TEST(Icon, EachImageColoursItsLetters) {
+  constexpr int kDarkRed = 1, kDarkBlue = 4, kLightGrey = 7, kRed = 9, kBlue = 12;
+  const struct {
+    const char* letter;
+    int dark, bright;
+  } letters[] = {{"A", kDarkRed, kRed}, {"B", kDarkBlue, kBlue}};
+  const struct {
+    WORD id;
+    int size;
+    bool darkLetters;
+  } images[] = {{1, 32, false}, {2, 16, true}};
+  for (const auto& image : images) {
+    const Bytes img = Raw(RT_ICON_N, image.id);
+    ASSERT_EQ(img.size(), image.size == 32 ? 744u : 296u);
+    const std::array<int, 16> counts = OpaqueColourCounts(img, image.size);
+    for (const auto& l : letters) {
+      SCOPED_TRACE(std::string(l.letter) + " at " + std::to_string(image.size));
+      const int dark = counts[static_cast<std::size_t>(l.dark)];
+      const int bright = counts[static_cast<std::size_t>(l.bright)];
+      if (image.darkLetters) {
+        EXPECT_GT(bright, 0) << "no bright highlight";
+        EXPECT_GT(dark, 2 * bright) << "the letter is not mostly dark";
+      } else {
+        EXPECT_EQ(dark, 0);
+        EXPECT_GT(bright, 20);
+      }
+    }
+    EXPECT_GT(counts[kLightGrey], image.size) << "the C at " << image.size;
+  }
 }
 
 // A node of the version record: its key, value and children, read with every alignment checked.
