@@ -33,12 +33,12 @@
 #include "afx/AfxApp.h"
 #include "afx/AfxRun.h"
 #include "afx/AfxWnd.h"
+#include "clock/Clock.h"
 #include "gdi/Gdi.h"
 #include "lamp/LampStats.h"
 #include "lamp/RealTimeBackend.h"
 #include "resource.h"
 #include "resource/Resource.h"
-#include "window/Clock.h"
 #include "window/Window.h"
 #include "window/WindowSystem.h"
 #if NORVALE_BENCH_HAVE_SDL2

@@ -11,8 +11,8 @@
 #include "afx/AfxRun.h"
 #include "afx/AfxWnd.h"
 #include "backend/headless/HeadlessBackend.h"
+#include "clock/Clock.h"
 #include "resource.h"
-#include "window/Clock.h"
 #include "window/Window.h"
 #include "window/WindowSystem.h"
 

@@ -13,12 +13,12 @@
 #include "afx/AfxRun.h"
 #include "afx/ProgramThread.h"
 #include "backend/sdl2/Sdl2Backend.h"
+#include "clock/Clock.h"
 #include "gdi/GdiInternal.h"
 #include "instance/SingleInstance.h"
 #include "text/Text.h"
 #include "win/QuietThread.h"
 #include "win/Utf.h"
-#include "window/Clock.h"
 #include "window/WindowSystem.h"
 
 namespace {

@@ -9,11 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+#include "win/Screen.h"
 
-// The device screen: 240 x 320 pixels, 0x00RRGGBB, row by row from the top.
-constexpr int kScreenWidth = 240;
-constexpr int kScreenHeight = 320;
+namespace platform {
 
 struct ScreenRect {
   int left = 0;

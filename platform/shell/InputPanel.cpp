@@ -3,6 +3,7 @@
 // screen with no keyboard.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "gdi/Gdi.h"
 #include "shell/Shell.h"

@@ -1,6 +1,7 @@
 // The shell's two fonts, made once per window-system run's first use and kept for the process:
 // they are the shell's own, like the device's system fonts.
 #include <algorithm>
+#include <string>
 
 #include "gdi/Gdi.h"
 #include "shell/ShellState.h"

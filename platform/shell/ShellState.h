@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "backend/Backend.h"
+#include "win/Screen.h"
 #include "win/WinTypes.h"
 
 namespace platform::shell {

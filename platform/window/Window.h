@@ -112,7 +112,7 @@ int GetSystemMetrics(int index);
 DWORD GetSysColor(int index);
 HBRUSH GetSysColorBrush(int index);
 
-// Time: one clock for both, real or virtual (platform/window/Clock.h).
+// Time: one clock for both, real or virtual (platform/clock/Clock.h).
 void Sleep(DWORD milliseconds);
 DWORD GetTickCount();
 

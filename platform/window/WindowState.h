@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "backend/Backend.h"
+#include "clock/Clock.h"
 #include "gdi/Surface.h"
 #include "win/HandleTable.h"
 #include "win/WinDefs.h"
 #include "win/WinTypes.h"
-#include "window/Clock.h"
 #include "window/Compositor.h"
 #include "window/WindowSystem.h"
 

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "backend/Backend.h"
+#include "clock/Clock.h"
 #include "gdi/Surface.h"
 #include "win/WinTypes.h"
-#include "window/Clock.h"
 
 namespace platform::window {
 

@@ -14,9 +14,9 @@
 
 #include "ScriptedUser.h"
 #include "backend/headless/HeadlessBackend.h"
+#include "clock/Clock.h"
 #include "gdi/Surface.h"
 #include "win/WinTypes.h"
-#include "window/Clock.h"
 
 namespace norvale::test {
 

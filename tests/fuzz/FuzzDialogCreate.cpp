@@ -15,12 +15,12 @@
 #include "FuzzBodies.h"
 #include "FuzzCheck.h"
 #include "backend/headless/HeadlessBackend.h"
+#include "clock/Clock.h"
 #include "dialog/Dialog.h"
 #include "gdi/Gdi.h"
 #include "gdi/GdiInternal.h"
 #include "resource/Resource.h"
 #include "text/Text.h"
-#include "window/Clock.h"
 #include "window/Window.h"
 #include "window/WindowSystem.h"
 

@@ -13,7 +13,7 @@
 
 #include "ScriptedUser.h"
 #include "backend/headless/HeadlessBackend.h"
-#include "window/Clock.h"
+#include "clock/Clock.h"
 #include "window/Window.h"
 #include "window/WindowSystem.h"
 

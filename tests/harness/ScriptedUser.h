@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "backend/headless/HeadlessBackend.h"
+#include "clock/Clock.h"
 #include "win/WinTypes.h"
-#include "window/Clock.h"
 
 namespace harness {
 

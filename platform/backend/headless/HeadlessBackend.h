@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "backend/Backend.h"
-#include "window/Clock.h"
+#include "clock/Clock.h"
 
 namespace platform::headless {
 

@@ -16,8 +16,8 @@
 #include "IdleStepTest.h"
 #include "afx/Afx.h"
 #include "backend/headless/HeadlessBackend.h"
+#include "clock/Clock.h"
 #include "dialog/Dialog.h"
-#include "window/Clock.h"
 #include "window/WindowSystem.h"
 
 namespace afxtest {

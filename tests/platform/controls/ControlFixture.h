@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "backend/headless/HeadlessBackend.h"
+#include "clock/Clock.h"
 #include "win/WinDefs.h"
 #include "win/WinTypes.h"
-#include "window/Clock.h"
 
 namespace platform::controls {
 

@@ -13,11 +13,11 @@
 
 #include "TestDialogIds.h"
 #include "backend/headless/HeadlessBackend.h"
+#include "clock/Clock.h"
 #include "dialog/Dialog.h"
 #include "gdi/Gdi.h"
 #include "gdi/GdiInternal.h"
 #include "resource/Resource.h"
-#include "window/Clock.h"
 #include "window/Window.h"
 #include "window/WindowSystem.h"
 

@@ -18,9 +18,9 @@
 #include "ShellTestIds.h"
 #include "afx/Afx.h"
 #include "backend/headless/HeadlessBackend.h"
+#include "clock/Clock.h"
 #include "dialog/Dialog.h"
 #include "shell/Shell.h"
-#include "window/Clock.h"
 #include "window/WindowSystem.h"
 
 namespace shelltest {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "backend/headless/HeadlessBackend.h"
+#include "clock/Clock.h"
 #include "gdi/Gdi.h"
-#include "window/Clock.h"
 #include "window/Window.h"
 #include "window/WindowSystem.h"
 

@@ -1,13 +1,11 @@
 // The real clock (CLOCK_MONOTONIC, absolute-deadline sleeps), the virtual clock of the tests,
-// and the one current clock behind Sleep and GetTickCount.
-#include "window/Clock.h"
+// and the one current clock.
+#include "clock/Clock.h"
 
 #include <sys/prctl.h>
 
 #include <cerrno>
 #include <ctime>
-
-#include "window/Window.h"
 
 namespace platform {
 
@@ -67,12 +65,3 @@ void SetCurrentClock(Clock* clock) {
 }
 
 }  // namespace platform
-
-void Sleep(DWORD milliseconds) {
-  platform::CurrentClock().Sleep(milliseconds);
-}
-
-// The tick count wraps at 2^32 ms, as on the device.
-DWORD GetTickCount() {
-  return static_cast<DWORD>(platform::CurrentClock().NowMs());
-}
