@@ -1,7 +1,6 @@
 // The input panel: a touch keyboard of 240 x 80 pixels just above the menu bar. It never takes
 // the focus; a tap on a key types into the focused control, so the program is usable on a touch
 // screen with no keyboard.
-#include <array>
 #include <string>
 #include <vector>
 
@@ -27,42 +26,32 @@ constexpr char16_t kSpace = 0x20;
 
 struct Key {
   char16_t code;
-  int left;
-  int right;
+  RECT cell;  // in the panel's client pixels, the whole cell the key answers to
 };
 
-// Four rows of keys in the device's small-keyboard order; widths in pixels add up to 240.
-std::array<std::vector<Key>, kRows> Layout() {
-  std::array<std::vector<Key>, kRows> rows;
-  auto addRow = [&rows](int row, std::u16string_view keys, int start, int width) {
+// Four rows of keys in the device's small-keyboard order, row by row; the widths in a row add
+// up to 240. A press names its key by its index here.
+std::vector<Key> Layout() {
+  std::vector<Key> keys;
+  auto add = [&keys](int row, char16_t code, int left, int right) {
+    keys.push_back({code, RECT{left, row * kRowHeight, right, (row + 1) * kRowHeight}});
+    return right;
+  };
+  auto addRow = [&add](int row, std::u16string_view codes, int start, int width) {
     int x = start;
-    for (char16_t c : keys) {
-      rows[row].push_back({c, x, x + width});
-      x += width;
-    }
+    for (char16_t c : codes) x = add(row, c, x, x + width);
     return x;
   };
-  int x = addRow(0, u"1234567890-=", 0, 18);
-  rows[0].push_back({kBack, x, kScreenWidth});
-  x = addRow(1, u"qwertyuiop[]", 6, 18);
-  rows[1].push_back({u'\\', x, kScreenWidth});
-  x = addRow(2, u"asdfghjkl;'", 12, 18);
-  rows[2].push_back({kEnter, x, kScreenWidth});
-  rows[3].push_back({kShift, 0, 30});
-  x = addRow(3, u"zxcvbnm,./", 30, 18);
-  rows[3].push_back({kSpace, x, kScreenWidth});
-  return rows;
+  add(0, kBack, addRow(0, u"1234567890-=", 0, 18), kScreenWidth);
+  add(1, u'\\', addRow(1, u"qwertyuiop[]", 6, 18), kScreenWidth);
+  add(2, kEnter, addRow(2, u"asdfghjkl;'", 12, 18), kScreenWidth);
+  const int shiftRight = add(3, kShift, 0, 30);
+  add(3, kSpace, addRow(3, u"zxcvbnm,./", shiftRight, 18), kScreenWidth);
+  return keys;
 }
 
-struct PanelState {
-  bool shift = false;
-  int pressedRow = -1;
-  int pressedKey = -1;
-};
-
-PanelState& Panel() {
-  static PanelState state;
-  return state;
+PressTracker& KeyPress() {
+  return State().keyPress;
 }
 
 char16_t Shifted(char16_t c) {
@@ -84,50 +73,42 @@ std::u16string Label(char16_t code) {
     case kSpace:
       return u"space";
     default:
-      return std::u16string(1, Panel().shift ? Shifted(code) : code);
+      return std::u16string(1, State().shiftLatched ? Shifted(code) : code);
   }
 }
 
-void Paint(HWND hwnd) {
+void OnPaint(HWND hwnd) {
   PAINTSTRUCT ps;
   HDC dc = ::BeginPaint(hwnd, &ps);
   RECT all{0, 0, kScreenWidth, kInputPanelHeight};
   ::FillRect(dc, &all, ::GetSysColorBrush(COLOR_3DFACE));
   HGDIOBJ oldFont = ::SelectObject(dc, KeyFont());
   ::SetBkMode(dc, TRANSPARENT);
-  const auto rows = Layout();
-  for (int r = 0; r < kRows; ++r) {
-    for (int k = 0; k < static_cast<int>(rows[r].size()); ++k) {
-      const Key& key = rows[r][k];
-      RECT box{key.left + 1, r * kRowHeight + 1, key.right - 1, (r + 1) * kRowHeight - 1};
-      const bool down = (Panel().pressedRow == r && Panel().pressedKey == k) ||
-                        (key.code == kShift && Panel().shift);
-      ::FillRect(dc, &box, static_cast<HBRUSH>(::GetStockObject(down ? BLACK_BRUSH : WHITE_BRUSH)));
-      ::FrameRect(dc, &box, ::GetSysColorBrush(COLOR_3DSHADOW));
-      ::SetTextColor(dc, down ? RGB(255, 255, 255) : RGB(0, 0, 0));
-      const std::u16string label = Label(key.code);
-      ::DrawText(dc, label.c_str(), static_cast<int>(label.size()), &box,
-                 DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    }
+  const std::vector<Key> keys = Layout();
+  for (int k = 0; k < static_cast<int>(keys.size()); ++k) {
+    const Key& key = keys[k];
+    RECT box{key.cell.left + 1, key.cell.top + 1, key.cell.right - 1, key.cell.bottom - 1};
+    // A key looks held for as long as the stylus that went down on it is, on it or not.
+    const bool down = KeyPress().PressedPart() == k || (key.code == kShift && State().shiftLatched);
+    ::FillRect(dc, &box, static_cast<HBRUSH>(::GetStockObject(down ? BLACK_BRUSH : WHITE_BRUSH)));
+    ::FrameRect(dc, &box, ::GetSysColorBrush(COLOR_3DSHADOW));
+    ::SetTextColor(dc, down ? RGB(255, 255, 255) : RGB(0, 0, 0));
+    const std::u16string label = Label(key.code);
+    ::DrawText(dc, label.c_str(), static_cast<int>(label.size()), &box,
+               DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   }
   ::SelectObject(dc, oldFont);
   ::EndPaint(hwnd, &ps);
 }
 
-bool HitKey(LPARAM lParam, int* row, int* index) {
-  const int x = GET_X_LPARAM(lParam);
-  const int y = GET_Y_LPARAM(lParam);
-  const int r = y / kRowHeight;
-  if (y < 0 || r < 0 || r >= kRows) return false;
-  const auto rows = Layout();
-  for (int k = 0; k < static_cast<int>(rows[r].size()); ++k) {
-    if (x >= rows[r][k].left && x < rows[r][k].right) {
-      *row = r;
-      *index = k;
-      return true;
-    }
+// The index of the key under the stylus, or kNone.
+int KeyAt(LPARAM lParam) {
+  const POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  const std::vector<Key> keys = Layout();
+  for (int k = 0; k < static_cast<int>(keys.size()); ++k) {
+    if (Hits(keys[k].cell, pt)) return k;
   }
-  return false;
+  return PressTracker::kNone;
 }
 
 // Types one key into whichever control has the focus, the way a hardware key would arrive.
@@ -137,7 +118,7 @@ void Type(char16_t code) {
   if (target == nullptr) return;
   switch (code) {
     case kShift:
-      Panel().shift = !Panel().shift;
+      State().shiftLatched = !State().shiftLatched;
       return;
     case kBack:
     case kEnter: {
@@ -147,43 +128,44 @@ void Type(char16_t code) {
       return;
     }
     default:
-      ::PostMessage(target, WM_CHAR, Panel().shift ? Shifted(code) : code, 1);
-      Panel().shift = false;
+      ::PostMessage(target, WM_CHAR, State().shiftLatched ? Shifted(code) : code, 1);
+      State().shiftLatched = false;
       return;
   }
+}
+
+void OnLButtonDown(HWND hwnd, LPARAM lParam) {
+  KeyPress().Press(hwnd, KeyAt(lParam));
+  if (KeyPress().IsPressed()) ::InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+void OnLButtonUp(HWND hwnd, LPARAM lParam) {
+  if (!KeyPress().IsPressed()) return;
+  const int key = KeyPress().PressedPart();
+  if (KeyPress().Release(KeyAt(lParam))) Type(Layout()[key].code);
+  ::InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+void OnCaptureChanged(HWND hwnd) {
+  if (KeyPress().Cancel()) ::InvalidateRect(hwnd, nullptr, FALSE);
 }
 
 LRESULT InputPanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_PAINT:
-      Paint(hwnd);
+      OnPaint(hwnd);
       return 0;
     case WM_ERASEBKGND:
       return 1;
-    case WM_LBUTTONDOWN: {
-      int row = -1;
-      int key = -1;
-      if (HitKey(lParam, &row, &key)) {
-        Panel().pressedRow = row;
-        Panel().pressedKey = key;
-        ::SetCapture(hwnd);
-        ::InvalidateRect(hwnd, nullptr, FALSE);
-      }
+    case WM_LBUTTONDOWN:
+      OnLButtonDown(hwnd, lParam);
       return 0;
-    }
-    case WM_LBUTTONUP: {
-      if (Panel().pressedRow < 0) return 0;
-      int row = -1;
-      int key = -1;
-      const bool same =
-          HitKey(lParam, &row, &key) && row == Panel().pressedRow && key == Panel().pressedKey;
-      Panel().pressedRow = -1;
-      Panel().pressedKey = -1;
-      ::ReleaseCapture();
-      if (same) Type(Layout()[row][key].code);
-      ::InvalidateRect(hwnd, nullptr, FALSE);
+    case WM_LBUTTONUP:
+      OnLButtonUp(hwnd, lParam);
       return 0;
-    }
+    case WM_CAPTURECHANGED:
+      OnCaptureChanged(hwnd);
+      return 0;
     default:
       return ::DefWindowProc(hwnd, msg, wParam, lParam);
   }
@@ -196,7 +178,6 @@ void RegisterInputPanelClass() {
 }
 
 HWND CreateInputPanel() {
-  Panel() = {};
   const int top = kScreenHeight - kMenuBarHeight - kInputPanelHeight;
   return CreateShellWindow(kClassName, false, RECT{0, top, kScreenWidth, top + kInputPanelHeight},
                            nullptr);

@@ -1,8 +1,6 @@
 // The menu bar: 26 pixels at the bottom of the screen, owned by its dialog and gone with it. Its
 // buttons come from a menu bar record; the input-panel button at its right end (a keyboard with a
 // small up-arrow) raises and lowers the input panel.
-#include <map>
-
 #include "gdi/Gdi.h"
 #include "shell/Shell.h"
 #include "shell/ShellState.h"
@@ -15,21 +13,17 @@ namespace {
 constexpr const char16_t* kClassName = u"NorvaleMenuBar";
 constexpr int kSipButtonWidth = 36;
 
-struct MenuBarData {
-  int buttons = 0;
-  bool sipPressed = false;
-};
+// The one part of a bar that reacts to the stylus.
+constexpr int kSipPart = 0;
 
-std::map<HWND, MenuBarData>& Bars() {
-  static std::map<HWND, MenuBarData> bars;
-  return bars;
+MenuBarData& Data(HWND bar) {
+  return State().menuBarData[bar];
 }
 
-bool InSipButton(HWND bar, LPARAM lParam) {
-  const RECT r = InputPanelButtonRect(bar);
+int PartAt(HWND bar, LPARAM lParam) {
   POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   ::ClientToScreen(bar, &pt);
-  return pt.x >= r.left && pt.x < r.right && pt.y >= r.top && pt.y < r.bottom;
+  return Hits(InputPanelButtonRect(bar), pt) ? kSipPart : PressTracker::kNone;
 }
 
 void DrawKeyboardGlyph(HDC dc, int x, int y, bool up) {
@@ -65,7 +59,7 @@ void DrawKeyboardGlyph(HDC dc, int x, int y, bool up) {
   ::SelectObject(dc, oldBrush);
 }
 
-void Paint(HWND hwnd) {
+void OnPaint(HWND hwnd) {
   PAINTSTRUCT ps;
   HDC dc = ::BeginPaint(hwnd, &ps);
   for (int y = 0; y < kMenuBarHeight; ++y) {
@@ -81,46 +75,61 @@ void Paint(HWND hwnd) {
   ::FillRect(dc, &line, edge);
   ::DeleteObject(edge);
 
-  const MenuBarData& data = Bars()[hwnd];
   RECT button{kScreenWidth - kSipButtonWidth, 1, kScreenWidth, kMenuBarHeight};
-  if (data.sipPressed) ::DrawEdge(dc, &button, EDGE_SUNKEN, BF_RECT);
+  // The button stays sunken for as long as the stylus is held, on it or not.
+  if (Data(hwnd).sipPress.IsPressed()) ::DrawEdge(dc, &button, EDGE_SUNKEN, BF_RECT);
   DrawKeyboardGlyph(dc, button.left + 3, 7, !SHSipIsUp());
   ::EndPaint(hwnd, &ps);
+}
+
+BOOL OnDeleteButton(HWND hwnd, WPARAM index) {
+  MenuBarData& data = Data(hwnd);
+  if (static_cast<int>(index) < 0 || static_cast<int>(index) >= data.buttons) return FALSE;
+  --data.buttons;
+  ::InvalidateRect(hwnd, nullptr, TRUE);
+  return TRUE;
+}
+
+void OnLButtonDown(HWND hwnd, LPARAM lParam) {
+  PressTracker& press = Data(hwnd).sipPress;
+  press.Press(hwnd, PartAt(hwnd, lParam));
+  if (press.IsPressed()) ::InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+void OnLButtonUp(HWND hwnd, LPARAM lParam) {
+  PressTracker& press = Data(hwnd).sipPress;
+  if (!press.IsPressed()) return;
+  const bool click = press.Release(PartAt(hwnd, lParam));
+  ::InvalidateRect(hwnd, nullptr, FALSE);
+  if (click) SHSipShow(!SHSipIsUp());
+}
+
+void OnCaptureChanged(HWND hwnd) {
+  if (Data(hwnd).sipPress.Cancel()) ::InvalidateRect(hwnd, nullptr, FALSE);
 }
 
 LRESULT MenuBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_PAINT:
-      Paint(hwnd);
+      OnPaint(hwnd);
       return 0;
     case WM_ERASEBKGND:
       return 1;
     case TB_BUTTONCOUNT:
-      return Bars()[hwnd].buttons;
-    case TB_DELETEBUTTON: {
-      MenuBarData& data = Bars()[hwnd];
-      if (static_cast<int>(wParam) < 0 || static_cast<int>(wParam) >= data.buttons) return FALSE;
-      --data.buttons;
-      ::InvalidateRect(hwnd, nullptr, TRUE);
-      return TRUE;
-    }
+      return Data(hwnd).buttons;
+    case TB_DELETEBUTTON:
+      return OnDeleteButton(hwnd, wParam);
     case WM_LBUTTONDOWN:
-      if (InSipButton(hwnd, lParam)) {
-        Bars()[hwnd].sipPressed = true;
-        ::SetCapture(hwnd);
-        ::InvalidateRect(hwnd, nullptr, FALSE);
-      }
+      OnLButtonDown(hwnd, lParam);
       return 0;
     case WM_LBUTTONUP:
-      if (Bars()[hwnd].sipPressed) {
-        Bars()[hwnd].sipPressed = false;
-        ::ReleaseCapture();
-        ::InvalidateRect(hwnd, nullptr, FALSE);
-        if (InSipButton(hwnd, lParam)) SHSipShow(!SHSipIsUp());
-      }
+      OnLButtonUp(hwnd, lParam);
+      return 0;
+    case WM_CAPTURECHANGED:
+      OnCaptureChanged(hwnd);
       return 0;
     case WM_DESTROY:
-      Bars().erase(hwnd);
+      State().menuBarData.erase(hwnd);
       return 0;
     default:
       return ::DefWindowProc(hwnd, msg, wParam, lParam);
@@ -137,7 +146,7 @@ HWND CreateMenuBarWindow(HWND owner, int buttonCount) {
   HWND bar = CreateShellWindow(kClassName, true,
                                RECT{0, kScreenHeight - kMenuBarHeight, kScreenWidth, kScreenHeight},
                                owner);
-  if (bar != nullptr) Bars()[bar].buttons = buttonCount;
+  if (bar != nullptr) Data(bar).buttons = buttonCount;
   return bar;
 }
 

@@ -15,14 +15,11 @@ namespace {
 
 constexpr const char16_t* kClassName = u"NorvaleNavigationBar";
 
-struct NavState {
-  bool pressed = false;  // the stylus went down on the ok button and is still held
-  bool inside = false;   // ... and is over it now
-};
+// The one part of the bar that reacts to the stylus.
+constexpr int kOkPart = 0;
 
-NavState& Nav() {
-  static NavState state;
-  return state;
+PressTracker& OkPress() {
+  return State().okPress;
 }
 
 // The dialog whose Done button the bar shows: the active window, if the shell gave it one.
@@ -43,7 +40,7 @@ std::u16string Title() {
   return buffer;
 }
 
-void Paint(HWND hwnd) {
+void OnPaint(HWND hwnd) {
   PAINTSTRUCT ps;
   HDC dc = ::BeginPaint(hwnd, &ps);
   // A dark blue band, lighter at the top, as the device draws it.
@@ -67,7 +64,7 @@ void Paint(HWND hwnd) {
 
   if (DoneTarget() != nullptr) {
     const RECT ok = OkButtonRect();
-    const bool down = Nav().pressed && Nav().inside;
+    const bool down = OkPress().IsHeldOver(kOkPart);
     HBRUSH fill = ::CreateSolidBrush(down ? RGB(255, 255, 255) : RGB(0, 40, 150));
     HPEN rim = ::CreatePen(0, 2, RGB(255, 255, 255));
     HGDIOBJ oldBrush = ::SelectObject(dc, fill);
@@ -85,48 +82,53 @@ void Paint(HWND hwnd) {
   ::EndPaint(hwnd, &ps);
 }
 
-bool InOk(LPARAM lParam) {
+// The part under the stylus: the ok button, when the bar shows one, or nothing.
+int PartAt(LPARAM lParam) {
+  if (DoneTarget() == nullptr) return PressTracker::kNone;
   const RECT ok = OkButtonRect();
-  const int x = GET_X_LPARAM(lParam);
-  const int y = GET_Y_LPARAM(lParam);
-  return x >= ok.left && x < ok.right && y >= ok.top && y < ok.bottom;
+  const POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  return Hits(ok, pt) ? kOkPart : PressTracker::kNone;
+}
+
+void OnLButtonDown(HWND hwnd, LPARAM lParam) {
+  OkPress().Press(hwnd, PartAt(lParam));
+  if (OkPress().IsPressed()) ::InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+void OnMouseMove(HWND hwnd, LPARAM lParam) {
+  if (OkPress().Move(PartAt(lParam))) ::InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+void OnLButtonUp(HWND hwnd, LPARAM lParam) {
+  if (!OkPress().IsPressed()) return;
+  const bool click = OkPress().Release(PartAt(lParam));
+  ::InvalidateRect(hwnd, nullptr, FALSE);
+  if (HWND target = DoneTarget(); click && target != nullptr)
+    ::PostMessage(target, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+}
+
+void OnCaptureChanged(HWND hwnd) {
+  if (OkPress().Cancel()) ::InvalidateRect(hwnd, nullptr, FALSE);
 }
 
 LRESULT NavBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_PAINT:
-      Paint(hwnd);
+      OnPaint(hwnd);
       return 0;
     case WM_ERASEBKGND:
       return 1;
     case WM_LBUTTONDOWN:
-      if (DoneTarget() != nullptr && InOk(lParam)) {
-        Nav() = {true, true};
-        ::SetCapture(hwnd);
-        ::InvalidateRect(hwnd, nullptr, FALSE);
-      }
+      OnLButtonDown(hwnd, lParam);
       return 0;
     case WM_MOUSEMOVE:
-      if (Nav().pressed && Nav().inside != InOk(lParam)) {
-        Nav().inside = InOk(lParam);
-        ::InvalidateRect(hwnd, nullptr, FALSE);
-      }
+      OnMouseMove(hwnd, lParam);
       return 0;
     case WM_LBUTTONUP:
-      if (Nav().pressed) {
-        const bool click = InOk(lParam);
-        Nav() = {};
-        ::ReleaseCapture();
-        ::InvalidateRect(hwnd, nullptr, FALSE);
-        if (HWND target = DoneTarget(); click && target != nullptr)
-          ::PostMessage(target, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-      }
+      OnLButtonUp(hwnd, lParam);
       return 0;
     case WM_CAPTURECHANGED:
-      if (Nav().pressed) {
-        Nav() = {};
-        ::InvalidateRect(hwnd, nullptr, FALSE);
-      }
+      OnCaptureChanged(hwnd);
       return 0;
     default:
       return ::DefWindowProc(hwnd, msg, wParam, lParam);
@@ -140,7 +142,6 @@ void RegisterNavigationBarClass() {
 }
 
 HWND CreateNavigationBar() {
-  Nav() = {};
   return CreateShellWindow(kClassName, true, RECT{0, 0, kScreenWidth, kNavBarHeight}, nullptr);
 }
 

@@ -1,9 +1,11 @@
-// What the shell knows of the screen: its three windows, and per dialog the flags SHInitDialog
-// gave it (Done button, full-screen sizing).
+// What the shell knows of the screen: its three windows, per dialog the flags SHInitDialog gave
+// it (Done button, full-screen sizing), and the presses its windows are tracking. One ShellState
+// lives per window-system run: EnsureShell starts it afresh.
 #pragma once
 
 #include <map>
 
+#include "shell/PressTracker.h"
 #include "win/Screen.h"
 #include "win/WinTypes.h"
 
@@ -14,16 +16,31 @@ struct DialogInfo {
   bool fullScreen = false;
 };
 
+// A menu bar: how many buttons its record gave it, and a press on its input-panel button.
+struct MenuBarData {
+  int buttons = 0;
+  PressTracker sipPress;
+};
+
 struct ShellState {
   HWND navBar = nullptr;
   HWND inputPanel = nullptr;
   bool sipUp = false;
   std::map<HWND, DialogInfo> dialogs;
-  std::map<HWND, HWND> menuBars;     // owner -> its menu bar
-  HWND lastCaptionWindow = nullptr;  // the shell-managed window whose title the bar shows
+  std::map<HWND, HWND> menuBars;            // owner -> its menu bar
+  HWND lastCaptionWindow = nullptr;         // the shell-managed window whose title the bar shows
+  std::map<HWND, MenuBarData> menuBarData;  // menu bar -> its buttons and press
+  PressTracker okPress;                     // the navigation bar's ok button
+  PressTracker keyPress;                    // the input panel's keys, by index in its layout
+  bool shiftLatched = false;                // the input panel's Shift, for the next key
 };
 
 ShellState& State();
+
+// Whether a point in screen or client pixels is inside a rectangle (right and bottom excluded).
+inline bool Hits(const RECT& r, POINT pt) {
+  return pt.x >= r.left && pt.x < r.right && pt.y >= r.top && pt.y < r.bottom;
+}
 
 // The area a full-screen dialog fills: below the navigation bar, above the menu bar or, when
 // it is up, the input panel.
