@@ -35,6 +35,15 @@ private:
   HWND m_dialog;
 };
 
+// Whether `owner`, or a window that owns it, is a dialog that has been ended.
+bool OwnerEnded(HWND owner) {
+  int hops = 0;
+  for (HWND h = owner; h != nullptr && hops < 64; h = GetWindow(h, GW_OWNER), ++hops) {
+    if (auto state = FindDialog(h); state && state->ended) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 HWND ModalOwner(HWND parent) {
@@ -51,6 +60,10 @@ INT_PTR RunModal(HWND dialog, HWND owner) {
   if (owner != nullptr && FindDialog(owner)) SaveFocus(owner);
   if (disableOwner) EnableWindow(owner, FALSE);
 
+  // A dialog that ends while a modal window runs over it could not leave its own loop until that
+  // window had gone, and the window would be left over nothing: it closes with the dialog. One
+  // opened over a dialog that had already ended (from a handler still running) is modal as usual.
+  const bool ownerEndedBefore = OwnerEnded(owner);
   {
     ModalEntry entry(dialog);
     // A dialog that ended inside WM_INITDIALOG is never shown.
@@ -58,7 +71,7 @@ INT_PTR RunModal(HWND dialog, HWND owner) {
       ShowWindow(dialog, SW_SHOWNORMAL);
       FocusAfterShow(dialog);
     }
-    while (!state->ended && IsWindow(dialog)) {
+    while (!state->ended && IsWindow(dialog) && (ownerEndedBefore || !OwnerEnded(owner))) {
       MSG msg{};
       const BOOL got = GetMessage(&msg, nullptr, 0, 0);
       if (got == 0) {

@@ -10,6 +10,9 @@
 #include "window/WindowState.h"
 #include "window/ZOrder.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace platform::window {
 
 namespace {
@@ -90,6 +93,11 @@ void PostText(const InputEvent& ev) {
   for (char16_t unit : ev.text) Enqueue(MakeQueued(target, WM_CHAR, unit, 1));
 }
 
+// The desktop window's close button (or the session ending it) asks the program to close, not
+// whichever of its windows happens to be in front: the close goes to the window that owns the
+// active one and all its owners, the program's main window. A message box in front then closes
+// with the dialog it is modal over (see the modal loop), once that dialog has handled the close
+// as it would if it were in front.
 void PostClose() {
   System& sys = Sys();
   HWND target = sys.active && Find(sys.active) ? sys.active : nullptr;
@@ -101,7 +109,15 @@ void PostClose() {
       }
     }
   }
-  if (target) Enqueue(MakeQueued(target, WM_CLOSE, 0, 0));
+  const Window* w = Find(target);
+  if (!w) return;
+  std::vector<HWND> seen{w->self};
+  while (const Window* owner = Find(w->owner)) {
+    if (std::find(seen.begin(), seen.end(), owner->self) != seen.end()) break;
+    seen.push_back(owner->self);
+    w = owner;
+  }
+  Enqueue(MakeQueued(w->self, WM_CLOSE, 0, 0));
 }
 
 void Translate(const InputEvent& ev) {

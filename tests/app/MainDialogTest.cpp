@@ -4,11 +4,13 @@
 
 #include "ProgramRun.h"
 #include "SpellerDlg.h"
+#include "dialog/Dialog.h"
 #include "gdi/GdiInternal.h"
 #include "text/Text.h"
 #include "window/WindowSystem.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace norvale::test {
 namespace {
@@ -96,6 +98,56 @@ TEST(MainDialog, EscapeEndsTheProgram) {
   run.Key(0, VK_ESCAPE);
   run.Run();
   EXPECT_EQ(ProgramRun::Dialog(), nullptr);
+}
+
+// The desktop's close request ends the program even while a message box is in front: the box
+// closes first, then the dialog, under the usual rule that a running handler returns first.
+// Nobody answers the boxes here: without the close reaching the dialog, the run would wait for
+// input the script does not give.
+TEST(MainDialog, CloseRequestWithABoxOpenClosesTheBoxAndThenTheDialog) {
+  struct Case {
+    const char* name;
+    std::function<void(ProgramRun&)> open;  // opens a box before the close
+    std::u16string boxText;                 // empty: the notice
+    std::uint64_t closeAt;
+    std::uint64_t endsAt;  // when the dialog has ended
+    std::size_t sleeps;
+  };
+  const std::vector<Case> cases{
+      {"the notice", [](ProgramRun& run) { run.ClickControl(10, IDC_BTN_ABOUT); }, u"", 500, 500,
+       0},
+      {"no row selected", [](ProgramRun& run) { run.ClickControl(10, IDC_BTN_MORSE); },
+       u"Must select one row", 500, 500, 0},
+      // "ab": the notice opens in the pump after the first picture (600 ms); the close at 700
+      // closes it, the slideshow goes on with its second picture and only then the dialog ends.
+      {"the notice inside a slideshow",
+       [](ProgramRun& run) {
+         run.Type(0, u"ab");
+         run.ClickControl(10, IDC_BTN_SIGN);
+         run.ClickControl(100, IDC_BTN_ABOUT);
+       },
+       u"", 700, 1300, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramRun run;
+    run.SetBoxAnswerDelay(100000);
+    c.open(run);
+    run.Close(c.closeAt);
+    EXPECT_NO_THROW(run.Run());
+    ASSERT_EQ(run.Boxes().size(), 1u);
+    if (c.boxText.empty()) {
+      EXPECT_EQ(run.Boxes()[0].type & MB_ICONMASK, MB_ICONINFORMATION);
+    } else {
+      EXPECT_EQ(run.Boxes()[0].text, c.boxText);
+    }
+    EXPECT_TRUE(platform::dialog::OpenMessageBoxes().empty());
+    EXPECT_EQ(ProgramRun::Dialog(), nullptr);
+    EXPECT_EQ(run.Clock().NowMs(), c.endsAt);
+    const auto& sleeps = run.Clock().Sleeps();
+    ASSERT_EQ(sleeps.size(), c.sleeps);
+    if (c.sleeps) EXPECT_EQ(sleeps.back().start, c.closeAt) << "the show goes on at once";
+  }
 }
 
 TEST(MainDialog, SymbolTextUsesATwelvePointSerifFaceAndTheRestTheDialogFont) {

@@ -1,5 +1,6 @@
 // The message box: what it records, how it is built and placed, every way it closes (all give
-// IDOK), its owner (given or the active window) disabled meanwhile, and the drawn icons.
+// IDOK; the desktop's close request goes past it to its owner, see the modal loop), its owner
+// (given or the active window) disabled meanwhile, and the drawn icons.
 #include <functional>
 #include <string>
 #include <vector>
@@ -51,7 +52,6 @@ TEST_F(MessageBoxTest, EveryWayOfClosingItReturnsIdOk) {
       {"Esc", [this](HWND) { Key(VK_ESCAPE); }},
       {"Space", [this](HWND) { Key(VK_SPACE); }},
       {"click on OK", [this](HWND box) { ClickOn(GetDlgItem(box, IDOK)); }},
-      {"close request", [this](HWND) { CloseRequest(); }},
       {"WM_CLOSE", [](HWND box) { PostMessage(box, WM_CLOSE, 0, 0); }},
   };
   HWND owner = PlainWindow({0, 0, 240, 320});

@@ -139,6 +139,52 @@ TEST_F(ModalLoop, MessageBoxInAHandlerIsModalOverTheDialog) {
   }
 }
 
+// The desktop's close request, made while a box is in front, is for the dialog under it: the
+// dialog ends, and the box over it closes with it, before the handler that opened it returns.
+// A box opened by a handler after its dialog has ended is modal as usual and waits for its
+// answer.
+TEST_F(ModalLoop, CloseRequestUnderABoxEndsTheDialogAndTheBoxWithIt) {
+  for (const bool endedFirst : {false, true}) {
+    SCOPED_TRACE(endedFirst ? "box opened after the dialog ended" : "box open at the close");
+    ClearSteps();
+    Rec() = Recording{};
+    std::vector<std::string> events;
+    Rec().handler = [&](HWND hwnd, UINT msg, WPARAM wParam, LPARAM) -> std::optional<INT_PTR> {
+      if (msg == WM_COMMAND && LOWORD(wParam) == IDC_FIRST_OF_GROUP) {
+        if (endedFirst) EndDialog(hwnd, 9);
+        events.push_back("box " + std::to_string(MessageBox(hwnd, u"?", u"Box", MB_OK)));
+        return TRUE;
+      }
+      if (msg == WM_COMMAND && LOWORD(wParam) == IDCANCEL) {
+        events.push_back("cancel");
+        EndDialog(hwnd, IDCANCEL);
+        return TRUE;
+      }
+      return std::nullopt;
+    };
+    Then([&] { ClickOn(GetDlgItem(platform::dialog::CurrentModalDialog(), IDC_FIRST_OF_GROUP)); });
+    Then([&] {
+      ASSERT_EQ(platform::dialog::OpenMessageBoxes().size(), 1u);
+      CloseRequest();
+    });
+    if (endedFirst) {
+      // The close went to the dialog, which had ended already; the box is still up.
+      Then([&] {
+        EXPECT_EQ(platform::dialog::OpenMessageBoxes().size(), 1u);
+        Key(VK_RETURN);
+      });
+    }
+    const INT_PTR result = RunDialog(IDD_KEYS);
+    events.push_back("dialog " + std::to_string(result));
+    // The close is the dialog's cancel, handled inside the box's loop; the box returns its one
+    // answer, and the dialog the cancel's result.
+    EXPECT_EQ(events, (std::vector<std::string>{"cancel", "box 1", "dialog 2"}));
+    EXPECT_EQ(StepsLeft(), 0u);
+    EXPECT_TRUE(platform::dialog::OpenMessageBoxes().empty());
+    EXPECT_EQ(platform::dialog::CurrentModalDialog(), nullptr);
+  }
+}
+
 TEST_F(ModalLoop, QuitInANestedLoopIsPostedAgainForTheOuterOne) {
   std::vector<std::string> events;
   Rec().handler = [&](HWND hwnd, UINT msg, WPARAM wParam, LPARAM) -> std::optional<INT_PTR> {

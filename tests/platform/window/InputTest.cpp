@@ -169,6 +169,25 @@ TEST_F(InputTest, KeysTextAndWheelGoToTheFocusAndCloseToTheActiveWindow) {
   EXPECT_FALSE(IsWindow(top));                   // the default WM_CLOSE destroys
 }
 
+TEST_F(InputTest, CloseRequestGoesToTheWindowThatOwnsTheActiveOne) {
+  HWND main = TopLevel({0, 0, 200, 200});
+  HWND other = TopLevel({150, 150, 240, 240});
+  HWND box = TopLevel({20, 20, 120, 120}, WS_POPUP | WS_VISIBLE, 0, main);
+  HWND inner = TopLevel({40, 40, 100, 100}, WS_POPUP | WS_VISIBLE, 0, box);
+  EnableWindow(main, FALSE);  // as under a modal box
+  SetActiveWindow(inner);
+  Pump();
+  Rec().calls.clear();
+  Send(Kind::CloseRequest);
+  Pump();
+  std::vector<HWND> closed;
+  for (const Call& c : Rec().calls) {
+    if (c.msg == WM_CLOSE) closed.push_back(c.hwnd);
+  }
+  EXPECT_EQ(closed, (std::vector<HWND>{main}));  // the default WM_CLOSE destroys all three
+  EXPECT_TRUE(IsWindow(other)) << "a window outside the chain is left alone";
+}
+
 TEST_F(InputTest, KeyStateFollowsTheKeysTakenOutOfTheQueue) {
   HWND top = TopLevel({0, 0, 100, 100});
   SetFocus(top);
