@@ -1,5 +1,6 @@
 // The list box (single selection, unsorted): its rows, the selection by stylus and keys, the
-// vertical scroll bar in its non-client strip, and drawing only the rows in view.
+// vertical scroll bar in its non-client strip (shown only while rows are out of view, unless
+// LBS_DISABLENOSCROLL keeps it), and drawing only the rows in view.
 #include <algorithm>
 #include <memory>
 #include <new>
@@ -40,7 +41,8 @@ struct ListState {
   FontSlot font;
   Drag drag = Drag::None;
   ScrollPart pressed = ScrollPart::None;
-  int thumbGrab = 0;  // where on the thumb the stylus holds it
+  int thumbGrab = 0;      // where on the thumb the stylus holds it
+  bool wantsBar = false;  // created with WS_VSCROLL
 };
 
 StateTable<ListState>& States() {
@@ -66,6 +68,20 @@ int MaxTop(HWND hwnd, const ListState& state) {
 
 bool HasScrollBar(HWND hwnd) {
   return (StyleOf(hwnd) & WS_VSCROLL) != 0;
+}
+
+// With WS_VSCROLL the bar shows only while some rows are out of view, and the rows take the full
+// width otherwise; LBS_DISABLENOSCROLL keeps it, disabled, when everything fits. Whether it shows
+// is the WS_VSCROLL bit itself, which the window's frame reads, so the client area widens and
+// narrows with it. The page does not depend on the width, so the decision cannot flip back.
+void UpdateScrollBar(HWND hwnd, const ListState& state) {
+  if (!state.wantsBar) return;
+  const DWORD style = StyleOf(hwnd);
+  const bool show = (style & LBS_DISABLENOSCROLL) != 0 || MaxTop(hwnd, state) > 0;
+  if (show == ((style & WS_VSCROLL) != 0)) return;
+  SetWindowLong(hwnd, GWL_STYLE,
+                static_cast<LONG>(show ? style | WS_VSCROLL : style & ~WS_VSCROLL));
+  InvalidateRect(hwnd, nullptr, TRUE);
 }
 
 // The scroll bar sits right of the client area, in client coordinates, so the stylus positions
@@ -291,6 +307,7 @@ LRESULT InsertRow(HWND hwnd, ListState& state, int index, LPARAM text) {
   }
   if (state.selected >= index) ++state.selected;
   if (state.caret >= index && Count(state) > 1) ++state.caret;
+  UpdateScrollBar(hwnd, state);
   InvalidateRect(hwnd, nullptr, TRUE);
   return index;
 }
@@ -314,6 +331,7 @@ LRESULT OnDeleteString(HWND hwnd, ListState& state, WPARAM wParam) {
   if (state.caret > index || state.caret >= Count(state))
     state.caret = std::max(state.caret - 1, 0);
   state.top = std::min(state.top, MaxTop(hwnd, state));
+  UpdateScrollBar(hwnd, state);
   InvalidateRect(hwnd, nullptr, TRUE);
   return Count(state);
 }
@@ -324,6 +342,7 @@ LRESULT OnResetContent(HWND hwnd, ListState& state) {
   state.selected = -1;
   state.top = 0;
   state.caret = 0;
+  UpdateScrollBar(hwnd, state);
   InvalidateRect(hwnd, nullptr, TRUE);
   return LB_OKAY;
 }
@@ -361,6 +380,7 @@ void OnSetFont(HWND hwnd, ListState& state, WPARAM wParam, LPARAM lParam) {
   state.font.Set(hwnd, wParam, lParam);
   state.itemHeight = FontHeight(state.font.font);
   state.top = std::min(state.top, MaxTop(hwnd, state));
+  UpdateScrollBar(hwnd, state);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -428,6 +448,8 @@ LRESULT Dispatch(HWND hwnd, ListState& state, UINT msg, WPARAM wParam, LPARAM lP
     case WM_CREATE:
       state.text = CreationText(lParam);
       state.itemHeight = FontHeight(nullptr);
+      state.wantsBar = HasScrollBar(hwnd);
+      UpdateScrollBar(hwnd, state);
       return 0;
     case WM_PAINT:
       OnPaint(hwnd, state);
@@ -436,6 +458,7 @@ LRESULT Dispatch(HWND hwnd, ListState& state, UINT msg, WPARAM wParam, LPARAM lP
       return 1;  // WM_PAINT covers every pixel
     case WM_SIZE:
       state.top = std::min(state.top, MaxTop(hwnd, state));
+      UpdateScrollBar(hwnd, state);
       InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
     case WM_ENABLE:

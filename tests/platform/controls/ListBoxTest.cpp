@@ -1,5 +1,6 @@
 // The list box: rows and selection through its messages, selection by the stylus and keys with
-// LBN_SELCHANGE, its scroll bar, and drawing a list of 30,000 rows at the top index.
+// LBN_SELCHANGE, its scroll bar (which shows only while rows are out of view, unless
+// LBS_DISABLENOSCROLL keeps it), and drawing a list of 30,000 rows at the top index.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,6 +17,8 @@ namespace {
 
 constexpr int kId = 1001;
 constexpr DWORD kStyle = WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
+// The client width of the fixture's list without and with its scroll bar.
+constexpr int kFullWidth = 98, kNarrowWidth = 85;
 
 LRESULT Add(HWND list, const std::u16string& text) {
   return SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
@@ -37,13 +40,17 @@ class ListBox : public ControlFixture {
 protected:
   void SetUp() override {
     ControlFixture::SetUp();
-    // 100 x 60 with a border: a client of 85 x 58 beside the 13-pixel scroll bar.
-    m_list = Make(u"ListBox", u"", kStyle, RECT{10, 40, 110, 100}, kId);
+    // 100 x 60 with a border: a client of 98 x 58, or 85 x 58 beside the 13-pixel scroll bar.
+    m_list = Make(u"ListBox", u"", Style(), RECT{10, 40, 110, 100}, kId);
     m_rowHeight = static_cast<int>(SendMessage(m_list, LB_GETITEMHEIGHT, 0, 0));
+    m_page = Client().bottom / m_rowHeight;
+  }
+  virtual DWORD Style() const { return kStyle; }
+  RECT Client() const { return ClientOf(m_list); }
+  static RECT ClientOf(HWND hwnd) {
     RECT client{};
-    GetClientRect(m_list, &client);
-    m_client = client;
-    m_page = client.bottom / m_rowHeight;
+    GetClientRect(hwnd, &client);
+    return client;
   }
   void Fill(int count) {
     for (int i = 0; i < count; ++i)
@@ -55,12 +62,12 @@ protected:
   POINT RowPoint(int visibleRow) const {
     return POINT{20, visibleRow * m_rowHeight + m_rowHeight / 2};
   }
-  // A point in the scroll bar strip, at `y` from its top (client x at and beyond the width).
-  POINT BarPoint(int y) const { return POINT{m_client.right + 6, y}; }
+  // A point in the scroll bar strip, at `y` from its top, in client coordinates: the strip lies
+  // at the right of the box, beyond the narrowed client area while the bar shows.
+  POINT BarPoint(int y) const { return POINT{kNarrowWidth + 6, y}; }
 
   HWND m_list = nullptr;
   int m_rowHeight = 0;
-  RECT m_client{};
   int m_page = 0;
 };
 
@@ -207,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ListBox, TheScrollBarScrollsByRowPageAndThumb) {
   Fill(40);
   ASSERT_GE(m_page, 2);
-  const int barHeight = m_client.bottom;
+  const int barHeight = Client().bottom;
   Click(m_list, BarPoint(barHeight - 3));  // the down arrow
   Run();
   EXPECT_EQ(Top(), 1);
@@ -330,15 +337,18 @@ TEST_F(ListBox, ThirtyThousandRowsShowTheRowsAtTheTopIndex) {
   SendMessage(reference, LB_SETCURSEL, 1, 0);
   Run();
   EXPECT_EQ(Top(), 20000);
+  // Both hold more rows than fit, so both show their bar beside the rows.
+  ASSERT_EQ(Client().right, kNarrowWidth);
+  ASSERT_EQ(ClientOf(reference).right, kNarrowWidth);
   for (int row = 0; row <= m_page; ++row) {
-    EXPECT_EQ(RowPixels(m_list, row, m_rowHeight, m_client.right),
-              RowPixels(reference, row, m_rowHeight, m_client.right))
+    EXPECT_EQ(RowPixels(m_list, row, m_rowHeight, kNarrowWidth),
+              RowPixels(reference, row, m_rowHeight, kNarrowWidth))
         << "row " << row << " in view";
   }
   // The selected row is the second in view, dark blue; the first is white.
   const std::uint32_t highlight = PixelOf(GetSysColor(COLOR_HIGHLIGHT));
-  EXPECT_EQ(PixelAt(m_list, POINT{m_client.right - 3, m_rowHeight + 1}), highlight);
-  EXPECT_EQ(PixelAt(m_list, POINT{m_client.right - 3, 1}), PixelOf(GetSysColor(COLOR_WINDOW)));
+  EXPECT_EQ(PixelAt(m_list, POINT{kNarrowWidth - 3, m_rowHeight + 1}), highlight);
+  EXPECT_EQ(PixelAt(m_list, POINT{kNarrowWidth - 3, 1}), PixelOf(GetSysColor(COLOR_WINDOW)));
   // Its text is light on the dark blue (smoothed glyphs leave few pixels purely white).
   int light = 0;
   for (int x = 0; x < 40; ++x) {
@@ -349,12 +359,13 @@ TEST_F(ListBox, ThirtyThousandRowsShowTheRowsAtTheTopIndex) {
   EXPECT_GT(light, 20) << "the selected row's text is drawn in the highlight text colour";
 }
 
-// Counts the pixels of a colour in a rectangle of the list's scroll bar strip.
-int CountInBar(HWND list, const RECT& client, RECT box, std::uint32_t colour) {
+// Counts the pixels of a colour in a rectangle given in the list's client coordinates; the
+// rectangle may reach into the scroll bar's strip.
+int CountIn(HWND list, RECT box, std::uint32_t colour) {
   int n = 0;
   for (int y = box.top; y < box.bottom; ++y) {
     for (int x = box.left; x < box.right; ++x) {
-      POINT pt{client.right + x, y};
+      POINT pt{x, y};
       ClientToScreen(list, &pt);
       n += window::Screen().at(pt.x, pt.y) == colour ? 1 : 0;
     }
@@ -362,34 +373,184 @@ int CountInBar(HWND list, const RECT& client, RECT box, std::uint32_t colour) {
   return n;
 }
 
-TEST_F(ListBox, TheScrollBarLooksDisabledWhenEverythingFits) {
+// A rectangle of the strip where the bar shows, from the strip's left edge.
+RECT InStrip(int left, int top, int right, int bottom) {
+  return RECT{kNarrowWidth + left, top, kNarrowWidth + right, bottom};
+}
+
+std::uint32_t Sys(int index) {
+  return PixelOf(GetSysColor(index));
+}
+
+enum class Bar { Hidden, Disabled, Enabled };
+
+// The bar as the style, the client width and the strip's pixels show it. Inside the up arrow's
+// edges there is only its glyph and the face; under where the thumb would be at the top, the
+// plain track.
+void ExpectBar(HWND list, Bar bar) {
+  const RECT upArrow = InStrip(2, 2, 11, 11);
+  const RECT underThumb = InStrip(3, 15, 10, 18);
+  const auto style = static_cast<DWORD>(GetWindowLong(list, GWL_STYLE));
+  RECT client{};
+  GetClientRect(list, &client);
+  switch (bar) {
+    case Bar::Hidden:
+      EXPECT_EQ(style & WS_VSCROLL, 0u);
+      EXPECT_EQ(client.right, kFullWidth) << "the rows take the full width";
+      EXPECT_EQ(CountIn(list, upArrow, Sys(COLOR_WINDOW)), 81) << "the strip shows the ground";
+      break;
+    case Bar::Disabled:
+      EXPECT_EQ(style & WS_VSCROLL, WS_VSCROLL);
+      EXPECT_EQ(client.right, kNarrowWidth);
+      EXPECT_EQ(CountIn(list, upArrow, Sys(COLOR_BTNTEXT)), 0);
+      EXPECT_GT(CountIn(list, upArrow, Sys(COLOR_GRAYTEXT)), 0) << "a greyed arrow";
+      EXPECT_EQ(CountIn(list, underThumb, Sys(COLOR_BTNFACE)), 0) << "no thumb";
+      break;
+    case Bar::Enabled:
+      EXPECT_EQ(style & WS_VSCROLL, WS_VSCROLL);
+      EXPECT_EQ(client.right, kNarrowWidth);
+      EXPECT_GT(CountIn(list, upArrow, Sys(COLOR_BTNTEXT)), 0) << "a black arrow";
+      EXPECT_EQ(CountIn(list, upArrow, Sys(COLOR_GRAYTEXT)), 0);
+      break;
+  }
+}
+
+// A list that keeps a disabled bar while everything fits.
+class ListBoxKeepingItsBar : public ListBox {
+protected:
+  DWORD Style() const override { return kStyle | LBS_DISABLENOSCROLL; }
+};
+
+TEST_F(ListBoxKeepingItsBar, ItsBarLooksDisabledWhileEverythingFits) {
   Fill(2);
   Run();
-  // Inside the up arrow's edges: only its glyph and the face.
-  const RECT upArrow{2, 2, 11, 11};
-  const std::uint32_t black = PixelOf(GetSysColor(COLOR_BTNTEXT));
-  const std::uint32_t grey = PixelOf(GetSysColor(COLOR_GRAYTEXT));
-  EXPECT_EQ(CountInBar(m_list, m_client, upArrow, black), 0);
-  EXPECT_GT(CountInBar(m_list, m_client, upArrow, grey), 0);
-  // No thumb: the track is plain under where it would be.
-  const RECT underThumb{3, 15, 10, 18};
-  const std::uint32_t face = PixelOf(GetSysColor(COLOR_BTNFACE));
-  EXPECT_EQ(CountInBar(m_list, m_client, underThumb, face), 0);
+  ExpectBar(m_list, Bar::Disabled);
   Fill(40);
   Run();
-  EXPECT_GT(CountInBar(m_list, m_client, upArrow, black), 0);
-  EXPECT_EQ(CountInBar(m_list, m_client, upArrow, grey), 0);
-  EXPECT_EQ(CountInBar(m_list, m_client, underThumb, face), 21) << "the thumb at the top";
+  ExpectBar(m_list, Bar::Enabled);
+  EXPECT_EQ(CountIn(m_list, InStrip(3, 15, 10, 18), Sys(COLOR_BTNFACE)), 21)
+      << "the thumb at the top";
 }
+
+// Both styles: WS_VSCROLL alone, and with LBS_DISABLENOSCROLL.
+class ListBoxBar : public ListBox, public ::testing::WithParamInterface<DWORD> {
+protected:
+  DWORD Style() const override { return kStyle | GetParam(); }
+  bool Keeps() const { return (GetParam() & LBS_DISABLENOSCROLL) != 0; }
+  // The bar expected with rows out of view or not.
+  Bar Expected(bool outOfView) const {
+    return outOfView ? Bar::Enabled : Keeps() ? Bar::Disabled : Bar::Hidden;
+  }
+};
+
+TEST_P(ListBoxBar, ComesAndGoesWithTheRowsTheSizeAndTheFont) {
+  const auto expect = [&](bool outOfView, const char* after) {
+    SCOPED_TRACE(after);
+    Run();
+    ExpectBar(m_list, Expected(outOfView));
+  };
+  expect(false, "created empty");
+  Fill(m_page);
+  expect(false, "as many rows as fit");
+  Add(m_list, u"one more");
+  expect(true, "one row more than fit");
+  SendMessage(m_list, LB_DELETESTRING, 0, 0);
+  expect(false, "a row deleted");
+  SendMessage(m_list, LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(u"first"));
+  expect(true, "a row inserted");
+  // One row taller, everything fits; back to the old height, one row does not.
+  SetWindowPos(m_list, nullptr, 0, 0, 100, 60 + m_rowHeight, SWP_NOMOVE | SWP_NOZORDER);
+  expect(false, "the box made a row taller");
+  MoveWindow(m_list, 10, 40, 100, 60, TRUE);
+  expect(true, "the box made shorter again");
+  SendMessage(m_list, LB_RESETCONTENT, 0, 0);
+  expect(false, "the content reset");
+  Fill(m_page);
+  expect(false, "filled again");
+
+  // Taller rows put some of the same rows out of view.
+  LOGFONT lf{};
+  lf.lfHeight = -20;
+  std::char_traits<char16_t>::copy(lf.lfFaceName, u"Tahoma", 7);
+  HFONT big = CreateFontIndirect(&lf);
+  SendMessage(m_list, WM_SETFONT, reinterpret_cast<WPARAM>(big), TRUE);
+  const auto bigRow = static_cast<int>(SendMessage(m_list, LB_GETITEMHEIGHT, 0, 0));
+  ASSERT_LT(Client().bottom / bigRow, m_page);
+  expect(true, "a bigger font");
+  SendMessage(m_list, WM_SETFONT, 0, TRUE);
+  expect(false, "the font back");
+  DeleteObject(big);
+}
+
+// A press in the strip works the bar while the bar is there; once it has gone the rows run under
+// that point and the press selects (a disabled bar takes the press and does nothing). The
+// selection's highlight spans the rows' width either way, and stops short of the bar.
+TEST_P(ListBoxBar, APressInTheStripScrollsOrSelectsAsTheBarComesAndGoes) {
+  const RECT highlightInStrip = InStrip(1, 1, 12, 3);
+  // Short of the last column, where the focus mark runs down the edge of the row.
+  const RECT rowsRightEnd{kNarrowWidth - 5, 1, kNarrowWidth - 1, 3};
+  const POINT upArrow = BarPoint(3);  // beside the first row
+  const POINT downArrow = BarPoint(Client().bottom - 3);
+  const std::uint32_t highlight = Sys(COLOR_HIGHLIGHT);
+
+  Fill(m_page + 1);
+  SendMessage(m_list, LB_SETTOPINDEX, 1, 0);
+  SendMessage(m_list, LB_SETCURSEL, 1, 0);
+  Run();
+  EXPECT_EQ(CountIn(m_list, rowsRightEnd, highlight), 8);
+  EXPECT_EQ(CountIn(m_list, highlightInStrip, highlight), 0) << "the highlight stops at the bar";
+  Click(m_list, upArrow);
+  Run();
+  EXPECT_EQ(Top(), 0) << "the up arrow scrolls";
+  EXPECT_EQ(Selected(), 1);
+  EXPECT_EQ(SelChanges(), 0);
+
+  SendMessage(m_list, LB_DELETESTRING, static_cast<WPARAM>(m_page), 0);
+  Run();
+  ExpectBar(m_list, Expected(false));
+  Click(m_list, upArrow);
+  Run();
+  EXPECT_EQ(GetCapture(), nullptr);
+  if (Keeps()) {
+    EXPECT_EQ(Selected(), 1) << "the disabled bar does nothing";
+    EXPECT_EQ(SelChanges(), 0);
+    SendMessage(m_list, LB_SETCURSEL, 0, 0);
+    Run();
+    EXPECT_EQ(CountIn(m_list, highlightInStrip, highlight), 0);
+  } else {
+    EXPECT_EQ(Selected(), 0) << "the first row lies where the bar was";
+    EXPECT_EQ(SelChanges(), 1);
+    EXPECT_EQ(CountIn(m_list, highlightInStrip, highlight), 22) << "the highlight spans the strip";
+  }
+  EXPECT_EQ(CountIn(m_list, rowsRightEnd, highlight), 8);
+
+  Add(m_list, u"back");
+  Run();
+  ExpectBar(m_list, Bar::Enabled);
+  EXPECT_EQ(CountIn(m_list, highlightInStrip, highlight), 0) << "the bar covers the strip again";
+  EXPECT_EQ(CountIn(m_list, rowsRightEnd, highlight), 8);
+  const int changes = SelChanges();
+  Click(m_list, downArrow);
+  Run();
+  EXPECT_EQ(Top(), 1) << "the down arrow scrolls";
+  EXPECT_EQ(Selected(), 0);
+  EXPECT_EQ(SelChanges(), changes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, ListBoxBar, ::testing::Values(DWORD{0}, LBS_DISABLENOSCROLL),
+                         [](const auto& param) {
+                           return std::string(param.param == 0 ? "ShownWhileNeeded"
+                                                               : "DisableNoScroll");
+                         });
 
 TEST_F(ListBox, TheFocusedRowCarriesTheFocusMark) {
   Fill(3);
   SendMessage(m_list, LB_SETCURSEL, 1, 0);
   Run();
-  const std::vector<std::uint32_t> unfocused = RowPixels(m_list, 1, m_rowHeight, m_client.right);
+  const std::vector<std::uint32_t> unfocused = RowPixels(m_list, 1, m_rowHeight, Client().right);
   SetFocus(m_list);
   Run();
-  EXPECT_NE(RowPixels(m_list, 1, m_rowHeight, m_client.right), unfocused);
+  EXPECT_NE(RowPixels(m_list, 1, m_rowHeight, Client().right), unfocused);
   EXPECT_EQ(Count(LBN_SETFOCUS, kId), 1);
 }
 

@@ -71,8 +71,10 @@ TEST_F(DialogCreate, MakesTheWindowAndItsControlsFromTheTemplate) {
     const auto& item = t.items[i];
     EXPECT_EQ(GetDlgCtrlID(children[i]), item.id);
     EXPECT_EQ(ClassOf(children[i]), classes[i]);
+    // The list is empty, so its scroll bar is hidden and the WS_VSCROLL bit with it.
+    const bool hidesBar = classes[i] == u"ListBox" && !(item.style & LBS_DISABLENOSCROLL);
     EXPECT_EQ(static_cast<DWORD>(GetWindowLong(children[i], GWL_STYLE)) & ~WS_VISIBLE,
-              item.style & ~WS_VISIBLE);
+              item.style & ~WS_VISIBLE & (hidesBar ? ~WS_VSCROLL : ~DWORD{0}));
     EXPECT_EQ(SendMessage(children[i], WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(font));
     if (i < texts.size()) {
       EXPECT_EQ(TextOf(children[i]), texts[i]);
