@@ -146,7 +146,9 @@ TEST(MainDialog, CloseRequestWithABoxOpenClosesTheBoxAndThenTheDialog) {
     EXPECT_EQ(run.Clock().NowMs(), c.endsAt);
     const auto& sleeps = run.Clock().Sleeps();
     ASSERT_EQ(sleeps.size(), c.sleeps);
-    if (c.sleeps) EXPECT_EQ(sleeps.back().start, c.closeAt) << "the show goes on at once";
+    if (c.sleeps) {
+      EXPECT_EQ(sleeps.back().start, c.closeAt) << "the show goes on at once";
+    }
   }
 }
 
