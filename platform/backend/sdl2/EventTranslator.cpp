@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <utility>
+
 #include "win/Utf.h"
 #include "win/WinDefs.h"
 
@@ -64,27 +66,34 @@ unsigned VirtualKeyOf(std::int32_t symbol, int scancode) {
   return 0;
 }
 
-int EventTranslator::ToScreen(int windowCoordinate) const {
-  const int q = windowCoordinate / m_scale;
-  return (windowCoordinate % m_scale != 0 && windowCoordinate < 0) ? q - 1 : q;
-}
-
 std::optional<InputEvent> EventTranslator::Translate(const SDL_Event& event) {
   InputEvent out;
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEBUTTONUP: {
       if (event.button.button != SDL_BUTTON_LEFT) return std::nullopt;
-      out.kind = event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::MouseDown
-                                                   : InputEvent::Kind::MouseUp;
-      m_lastX = out.x = ToScreen(event.button.x);
-      m_lastY = out.y = ToScreen(event.button.y);
+      const ScreenPoint at = WindowToScreen(m_placement, event.button.x, event.button.y);
+      if (event.type == SDL_MOUSEBUTTONDOWN) {
+        m_pressIgnored = !at.onScreen;
+        if (m_pressIgnored) return std::nullopt;
+        out.kind = InputEvent::Kind::MouseDown;
+      } else {
+        if (std::exchange(m_pressIgnored, false)) return std::nullopt;
+        out.kind = InputEvent::Kind::MouseUp;
+      }
+      m_lastX = out.x = at.x;
+      m_lastY = out.y = at.y;
       return out;
-    case SDL_MOUSEMOTION:
+    }
+    case SDL_MOUSEMOTION: {
+      // Moves pass wherever they are: while the button is held the mouse is captured and a drag
+      // may leave the screen, which the window under the stylus is told about.
+      const ScreenPoint at = WindowToScreen(m_placement, event.motion.x, event.motion.y);
       out.kind = InputEvent::Kind::MouseMove;
-      m_lastX = out.x = ToScreen(event.motion.x);
-      m_lastY = out.y = ToScreen(event.motion.y);
+      m_lastX = out.x = at.x;
+      m_lastY = out.y = at.y;
       return out;
+    }
     case SDL_MOUSEWHEEL:
       // SDL's y is already positive away from the user, with the desktop's natural-scrolling
       // choice applied, which is what the user expects the list to do.

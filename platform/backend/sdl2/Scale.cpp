@@ -1,22 +1,10 @@
-// Choosing the window's scale factor and scaling screen rectangles by it.
+// Scaling screen rectangles by the window's factor.
 #include "backend/sdl2/Scale.h"
 
 #include <algorithm>
 #include <cstring>
-#include <string_view>
 
 namespace platform::sdl2 {
-
-int ChooseScale(int usableWidth, int usableHeight, const char* forced) {
-  if (forced != nullptr) {
-    const std::string_view value(forced);
-    if (value.size() == 1 && value[0] >= '1' && value[0] <= '4') return value[0] - '0';
-  }
-  // 320k <= 0.75 h and 240k <= 0.75 w, kept in integers so 1080 lines give exactly 2.
-  const int byHeight = 3 * std::max(usableHeight, 0) / (4 * kScreenHeight);
-  const int byWidth = 3 * std::max(usableWidth, 0) / (4 * kScreenWidth);
-  return std::max(1, std::min(byHeight, byWidth));
-}
 
 ScreenRect ClipToScreen(const ScreenRect& rect) {
   ScreenRect r;

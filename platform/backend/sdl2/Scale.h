@@ -1,5 +1,5 @@
-// How big the device screen is shown on the desktop, and the nearest-neighbour scaling of its
-// changed rectangles into the window's pixels. Plain functions, so tests need no display.
+// The nearest-neighbour scaling of the device screen's changed rectangles into the window's
+// pixels (how big, and where, is WindowFit's rule). Plain functions, so tests need no display.
 #pragma once
 
 #include <cstdint>
@@ -8,11 +8,6 @@
 #include "backend/Backend.h"
 
 namespace platform::sdl2 {
-
-// The largest whole factor k >= 1 at which the 240 x 320 screen takes at most three quarters of
-// the usable display in both directions (2 on a 1080p monitor). `forced`, the value of
-// NORVALE_SCALE, wins when it is exactly one of "1" to "4"; anything else is ignored.
-int ChooseScale(int usableWidth, int usableHeight, const char* forced);
 
 // The rectangle cut to the screen; empty (right <= left or bottom <= top) when nothing is left.
 ScreenRect ClipToScreen(const ScreenRect& rect);

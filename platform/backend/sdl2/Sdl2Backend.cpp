@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
+#include "backend/WindowFit.h"
 #include "backend/sdl2/Scale.h"
+#include "backend/sdl2/X11Errors.h"
 #include "win/Utf.h"
 
 namespace platform::sdl2 {
@@ -20,8 +23,17 @@ std::string OneLine(std::string text) {
   return text;
 }
 
+// `what` and SDL's reason; some of SDL's failures set none (a driver without the window surface
+// path fails that way), and a line ending in ": " tells the user nothing.
 void SetError(std::string* error, const char* what) {
-  if (error != nullptr) *error = OneLine(std::string(what) + ": " + SDL_GetError());
+  if (error == nullptr) return;
+  std::string reason = SDL_GetError();
+  if (reason.empty()) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    reason = driver != nullptr ? std::string("SDL's ") + driver + " video driver gave no reason"
+                               : std::string("SDL gave no reason");
+  }
+  *error = OneLine(std::string(what) + ": " + reason);
 }
 
 // The drivers that show a desktop window. Left to itself SDL ends its list with "offscreen",
@@ -34,57 +46,139 @@ std::string DesktopDrivers() {
   return wayland != nullptr && *wayland != '\0' ? "x11,wayland" : "x11";
 }
 
-int ScaleForDisplay() {
+bool IsX11() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver != nullptr && std::strcmp(driver, "x11") == 0;
+}
+
+PixelSize UsableArea() {
   SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 0, 0};
-  return ChooseScale(usable.w, usable.h, std::getenv("NORVALE_SCALE"));
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return {};
+  return {usable.w, usable.h};
+}
+
+// The window manager's frame around the window; nothing where it cannot be told (no window
+// manager, or a driver that does not know).
+PixelSize FrameOf(SDL_Window* window) {
+  int top = 0;
+  int left = 0;
+  int bottom = 0;
+  int right = 0;
+  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) return {};
+  return {left + right, top + bottom};
+}
+
+PixelSize SurfaceSize(const SDL_Surface& surface) {
+  return {surface.w, surface.h};
+}
+
+int SDLCALL FilterEvent(void* backend, SDL_Event* event) {
+  return static_cast<Sdl2Backend*>(backend)->KeepInSdlQueue(*event) ? 1 : 0;
 }
 
 }  // namespace
 
 std::unique_ptr<Backend> CreateSdl2Backend(const std::u16string& title, std::string* error) {
-  // SDL's default path presents through a software OpenGL, which costs about 70 ms more at
-  // start-up and ten times the memory; the window surface needs neither.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   // The close button is reported once, as the window's close; SDL_QUIT then only comes from a
   // signal, so one click never gives two close requests.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_VIDEODRIVER, DesktopDrivers().c_str());
+  SDL_ClearError();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     SetError(error, "cannot open a display");
     SDL_Quit();  // releases what SDL kept for this thread and the hints
     return nullptr;
   }
-  const std::uint32_t wakeEvent = SDL_RegisterEvents(1);
-  const int scale = ScaleForDisplay();
+  // On X11 SDL's default path presents through a software OpenGL, which costs about 70 ms more
+  // at start-up and ten times the memory, while the X11 driver has a window surface of its own.
+  // Other drivers (Wayland) have no surface but the one SDL makes on its renderer: left alone.
+  if (IsX11()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  const std::uint32_t events = SDL_RegisterEvents(2);
+  const PixelSize usable = UsableArea();
+  const char* setting = std::getenv("NORVALE_SCALE");
+  int scale = ChooseScale(usable, {}, setting);
   SDL_Window* window =
       SDL_CreateWindow(Utf16ToUtf8(title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       kScreenWidth * scale, kScreenHeight * scale, 0);
-  if (window == nullptr || wakeEvent == static_cast<std::uint32_t>(-1) ||
+                       kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+  if (window != nullptr && !ScaleSetting(setting)) {
+    // The frame is known once the window is up: a factor at which it would not fit after all
+    // (a tall title bar on a display just large enough) is given up for the next smaller one.
+    const int fitting = ChooseScale(usable, FrameOf(window), setting);
+    if (fitting < scale) {
+      scale = fitting;
+      SDL_SetWindowSize(window, kScreenWidth * scale, kScreenHeight * scale);
+      SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+  }
+  if (window == nullptr || events == static_cast<std::uint32_t>(-1) ||
       SDL_GetWindowSurface(window) == nullptr) {
     SetError(error, "cannot open a window");
     if (window != nullptr) SDL_DestroyWindow(window);
     SDL_Quit();
     return nullptr;
   }
-  return std::make_unique<Sdl2Backend>(Sdl2Backend::Token{}, window, scale, wakeEvent);
+  // Smaller than the device screen at 1 would only cut it.
+  SDL_SetWindowMinimumSize(window, kScreenWidth, kScreenHeight);
+  if (IsX11()) EndWhenWindowIsDestroyed(window);
+  return std::make_unique<Sdl2Backend>(Sdl2Backend::Token{}, window, scale, events);
 }
 
-Sdl2Backend::Sdl2Backend(Token, SDL_Window* window, int scale, std::uint32_t wakeEvent)
-    : m_window(window), m_scale(scale), m_wakeEvent(wakeEvent), m_translator(scale) {}
+Sdl2Backend::Sdl2Backend(Token, SDL_Window* window, int scale, std::uint32_t firstEvent)
+    : m_window(window),
+      m_placement{scale, 0, 0},
+      m_wakeEvent(firstEvent),
+      m_inputEvent(firstEvent + 1),
+      m_uiThread(SDL_ThreadID()),
+      m_translator(m_placement) {
+  // Input goes to m_pending as SDL reads it: SDL's own queue holds 65,535 events, which a few
+  // tens of thousands of keys typed while the program was stopped (each a key down, its text
+  // and a key up) fill in one read, dropping the rest. Setting the filter empties SDL's queue,
+  // which holds nothing yet the program needs (the first present shows everything).
+  SDL_SetEventFilter(&FilterEvent, this);
+}
 
 Sdl2Backend::~Sdl2Backend() {
+  SDL_SetEventFilter(nullptr, nullptr);
   SDL_StopTextInput();
+  if (IsX11()) EndWhenWindowIsDestroyed(nullptr);
   SDL_DestroyWindow(m_window);
   SDL_Quit();
+}
+
+bool Sdl2Backend::KeepInSdlQueue(const SDL_Event& event) {
+  // Wakes come from other threads, and anything else another thread pushed is taken by Handle
+  // on this one: only the UI thread touches the translator and m_pending.
+  if (event.type == m_wakeEvent || event.type == m_inputEvent) return true;
+  if (SDL_ThreadID() != m_uiThread) return true;
+  if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+    // Mouse events read after this one are already in the new window's pixels.
+    m_translator.SetPlacement(PlaceScreen({event.window.data1, event.window.data2}));
+    return true;  // Handle repaints
+  }
+  std::optional<InputEvent> input = m_translator.Translate(event);
+  if (!input) return true;
+  m_pending.push_back(std::move(*input));
+  // One event in SDL's queue says input is waiting, so SDL_WaitEvent returns.
+  if (!m_inputSignalled) {
+    m_inputSignalled = true;
+    SDL_Event signal{};
+    signal.type = m_inputEvent;
+    SDL_PushEvent(&signal);
+  }
+  return false;
 }
 
 void Sdl2Backend::Present(std::span<const std::uint32_t> screen,
                           std::span<const ScreenRect> changed) {
   if (screen.size() < static_cast<std::size_t>(kScreenWidth) * kScreenHeight) return;
+  const bool first = m_screen.empty();
   m_screen = screen;
-  PresentRects(changed);
+  if (first) {
+    PresentWhole();
+  } else {
+    PresentRects(changed);
+  }
   // Opening the input method costs several milliseconds: it is done once the first frame is on
   // the window, so the program appears that much sooner; nobody types before it is there.
   if (!m_textInputStarted) {
@@ -93,35 +187,66 @@ void Sdl2Backend::Present(std::span<const std::uint32_t> screen,
   }
 }
 
-void Sdl2Backend::PresentRects(std::span<const ScreenRect> rects) {
+SDL_Surface* Sdl2Backend::Surface() {
   // Cheap while the surface is valid; after a size change SDL makes a new one here.
-  if (m_screen.empty()) return;  // nothing presented yet: the first Present shows it all
   SDL_Surface* surface = SDL_GetWindowSurface(m_window);
+  if (surface == nullptr) return nullptr;
+  const ScreenPlacement placement = PlaceScreen(SurfaceSize(*surface));
+  if (placement.scale != m_placement.scale || placement.left != m_placement.left ||
+      placement.top != m_placement.top) {
+    m_placement = placement;
+    m_translator.SetPlacement(placement);
+    m_borderPainted = false;
+  }
+  return surface;
+}
+
+void Sdl2Backend::PresentWhole() {
+  if (m_screen.empty()) return;  // nothing presented yet: the first Present shows it all
+  SDL_Surface* surface = Surface();
   if (surface == nullptr) return;
+  // The border around the screen: the whole surface, which the screen then covers in part.
+  SDL_FillRect(surface, nullptr,
+               SDL_MapRGB(surface->format, (kBorderColour >> 16) & 0xFF,
+                          (kBorderColour >> 8) & 0xFF, kBorderColour & 0xFF));
+  m_borderPainted = true;
+  const ScreenRect whole{0, 0, kScreenWidth, kScreenHeight};
+  PresentRects(std::span(&whole, 1), true);
+}
+
+void Sdl2Backend::PresentRects(std::span<const ScreenRect> rects, bool wholeWindow) {
+  if (m_screen.empty()) return;
+  SDL_Surface* surface = Surface();
+  if (surface == nullptr) return;
+  if (!m_borderPainted) {
+    // The window changed size since the last present, and its repaint is still queued.
+    PresentWhole();
+    return;
+  }
   const std::uint32_t format = surface->format->format;
   const bool direct = format == SDL_PIXELFORMAT_XRGB8888 || format == SDL_PIXELFORMAT_ARGB8888;
   const std::uint32_t orMask = format == SDL_PIXELFORMAT_ARGB8888 ? 0xFF000000u : 0u;
+  const int k = m_placement.scale;
   std::vector<SDL_Rect> updated;
   updated.reserve(rects.size());
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   for (const ScreenRect& dirty : rects) {
     const ScreenRect r = ClipToScreen(dirty);
     if (r.right <= r.left || r.bottom <= r.top) continue;
-    const SDL_Rect out{r.left * m_scale, r.top * m_scale, (r.right - r.left) * m_scale,
-                       (r.bottom - r.top) * m_scale};
+    const SDL_Rect out{m_placement.left + r.left * k, m_placement.top + r.top * k,
+                       (r.right - r.left) * k, (r.bottom - r.top) * k};
     if (out.x + out.w > surface->w || out.y + out.h > surface->h) continue;
     auto* topLeft = static_cast<unsigned char*>(surface->pixels) +
                     static_cast<std::ptrdiff_t>(out.y) * surface->pitch +
                     static_cast<std::ptrdiff_t>(out.x) * surface->format->BytesPerPixel;
     if (direct) {
-      ScaleRect(m_screen, r, m_scale, reinterpret_cast<std::uint32_t*>(topLeft), surface->pitch,
-                orMask);
+      ScaleRect(m_screen, r, k, reinterpret_cast<std::uint32_t*>(topLeft), surface->pitch, orMask);
     } else {
       // Another window format (a 16- or 24-bit visual): scale as 32-bit RGB, then let SDL
       // convert into the surface.
       m_convert.resize(static_cast<std::size_t>(out.w) * out.h);
       const int pitch = out.w * static_cast<int>(sizeof(std::uint32_t));
-      ScaleRect(m_screen, r, m_scale, m_convert.data(), pitch, 0);
+      ScaleRect(m_screen, r, k, m_convert.data(), pitch, 0);
       if (SDL_ConvertPixels(out.w, out.h, SDL_PIXELFORMAT_XRGB8888, m_convert.data(), pitch, format,
                             topLeft, surface->pitch) != 0)
         continue;
@@ -129,19 +254,27 @@ void Sdl2Backend::PresentRects(std::span<const ScreenRect> rects) {
     updated.push_back(out);
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  if (!updated.empty())
+  if (wholeWindow) {
+    SDL_UpdateWindowSurface(m_window);
+  } else if (!updated.empty()) {
     SDL_UpdateWindowSurfaceRects(m_window, updated.data(), static_cast<int>(updated.size()));
+  }
 }
 
 Sdl2Backend::Handled Sdl2Backend::Handle(const SDL_Event& event) {
   if (event.type == m_wakeEvent) return Handled::Wake;
+  if (event.type == m_inputEvent) {
+    m_inputSignalled = false;
+    return m_pending.empty() ? Handled::Other : Handled::Input;
+  }
   if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                                         event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
-    // The window lost what it showed (uncovered, or the surface was remade): show it whole.
-    const ScreenRect whole{0, 0, kScreenWidth, kScreenHeight};
-    PresentRects(std::span(&whole, 1));
+    // The window lost what it showed (uncovered, or resized and its surface remade): show it
+    // whole, border and all.
+    PresentWhole();
     return Handled::Other;
   }
+  // What another thread pushed (the filter leaves that to this thread).
   if (auto input = m_translator.Translate(event)) {
     m_pending.push_back(std::move(*input));
     return Handled::Input;
@@ -163,7 +296,7 @@ void Sdl2Backend::WaitInput() {
   SDL_Event event;
   while (SDL_WaitEvent(&event) != 0) {
     const Handled handled = Handle(event);
-    if (handled == Handled::Input) return;
+    if (handled == Handled::Input || !m_pending.empty()) return;
     // A wake event whose flag an earlier WaitInput already took is stale: keep waiting.
     if (handled == Handled::Wake && m_wakePending.exchange(false)) return;
   }

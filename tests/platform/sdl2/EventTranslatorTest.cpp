@@ -89,6 +89,48 @@ TEST(EventTranslator, MouseIsTheStylusAtScreenPixels) {
   EXPECT_FALSE(t.Translate(Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 3, 3)));
 }
 
+TEST(EventTranslator, AfterAResizeTheMouseFollowsTheScreenAndTheBorderTakesNoTouch) {
+  // Opened at 2, then maximised to 1366 x 740: the screen at 2 from (443, 50).
+  EventTranslator t(2);
+  t.SetPlacement(PlaceScreen({1366, 740}));
+  struct Case {
+    SDL_Event event;
+    bool taken;
+    Kind kind;
+    int x;
+    int y;
+  };
+  const Case cases[] = {
+      {Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 443 + 20, 50 + 30), true, Kind::MouseDown, 10,
+       15},
+      // A drag off the screen onto the border and back, then the release on the border.
+      {Motion(300, 40), true, Kind::MouseMove, -72, -5},
+      {Motion(443 + 479, 50 + 639), true, Kind::MouseMove, 239, 319},
+      {Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 1000, 700), true, Kind::MouseUp, 278, 325},
+      // A press on the border is no touch, and nor is the release that ends it, even when it
+      // comes over the screen.
+      {Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 100), false, Kind::MouseDown, 0, 0},
+      {Motion(500, 100), true, Kind::MouseMove, 28, 25},
+      {Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 500, 100), false, Kind::MouseUp, 0, 0},
+      // The next press on the screen counts again, with its release.
+      {Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 443, 50), true, Kind::MouseDown, 0, 0},
+      {Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 442, 49), true, Kind::MouseUp, -1, -1},
+      // The pixel just past the screen's last is border.
+      {Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 443 + 480, 60), false, Kind::MouseDown, 0, 0},
+      {Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 443 + 480, 60), false, Kind::MouseUp, 0, 0},
+  };
+  int index = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(index++);
+    const auto got = t.Translate(c.event);
+    ASSERT_EQ(got.has_value(), c.taken);
+    if (!got) continue;
+    EXPECT_EQ(got->kind, c.kind);
+    EXPECT_EQ(got->x, c.x);
+    EXPECT_EQ(got->y, c.y);
+  }
+}
+
 TEST(EventTranslator, WheelComesAtTheLastMousePosition) {
   EventTranslator t(2);
   t.Translate(Motion(100, 200));

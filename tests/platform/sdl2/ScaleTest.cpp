@@ -1,4 +1,4 @@
-// The window's scale factor and the nearest-neighbour scaling of changed rectangles.
+// The nearest-neighbour scaling of changed rectangles.
 #include "backend/sdl2/Scale.h"
 
 #include <gtest/gtest.h>
@@ -7,33 +7,6 @@
 
 namespace platform::sdl2 {
 namespace {
-
-TEST(ChooseScale, LargestWholeFactorWithinThreeQuartersOfTheDisplay) {
-  struct Case {
-    int width;
-    int height;
-    const char* forced;
-    int scale;
-  };
-  const Case cases[] = {
-      {1920, 1080, nullptr, 2},                            // 640 <= 810 but 960 > 810
-      {1920, 1053, nullptr, 2},                            // a 1080p display less a panel
-      {1280, 1024, nullptr, 2}, {1024, 768, nullptr, 1},   // 640 > 576
-      {2560, 1440, nullptr, 3},                            // 960 <= 1080
-      {3840, 2160, nullptr, 5}, {1280, 2160, nullptr, 4},  // the width limits: 240 * 4 = 960 <= 960
-      {1279, 2160, nullptr, 3}, {1920, 1706, nullptr, 3},  // 3 * 320 = 960 <= 1279.5
-      {1920, 1707, nullptr, 4},                            // 4 * 320 = 1280 <= 1280.25
-      {320, 240, nullptr, 1},  // smaller than the device: still shown whole
-      {0, 0, nullptr, 1},      // the display could not be measured
-      {-5, -5, nullptr, 1},     {1920, 1080, "1", 1},     {1920, 1080, "4", 4},
-      {1024, 768, "3", 3},      {1920, 1080, "0", 2},  // out of range: ignored
-      {1920, 1080, "5", 2},     {1920, 1080, "", 2},      {1920, 1080, "2x", 2},
-      {1920, 1080, " 3", 2},    {1920, 1080, "-1", 2},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(ChooseScale(c.width, c.height, c.forced), c.scale)
-        << c.width << " x " << c.height << " forced " << (c.forced ? c.forced : "(none)");
-}
 
 TEST(ClipToScreen, CutsToTheScreen) {
   struct Case {

@@ -76,16 +76,25 @@ protected:
     const auto* row = static_cast<const unsigned char*>(surface->pixels) + y * surface->pitch;
     return reinterpret_cast<const std::uint32_t*>(row)[x] & 0x00FFFFFF;
   }
-  // True when every window pixel shows the screen pixel it scales; the first mismatch otherwise.
+  // True when every window pixel shows the screen pixel it scales, where the screen is placed,
+  // and the border colour around it; the first mismatch otherwise.
   ::testing::AssertionResult WindowShows(const std::vector<std::uint32_t>& screen) const {
-    const int k = m_sdl->Scale();
-    for (int y = 0; y < kScreenHeight * k; ++y)
-      for (int x = 0; x < kScreenWidth * k; ++x)
-        if (WindowPixel(x, y) != screen[(y / k) * kScreenWidth + x / k])
+    const ScreenPlacement& p = m_sdl->Placement();
+    SDL_Surface* surface = SDL_GetWindowSurface(m_sdl->Window());
+    for (int y = 0; y < surface->h; ++y)
+      for (int x = 0; x < surface->w; ++x) {
+        const bool inside = x >= p.left && x < p.Right() && y >= p.top && y < p.Bottom();
+        const std::uint32_t want =
+            inside ? screen[((y - p.top) / p.scale) * kScreenWidth + (x - p.left) / p.scale]
+                   : kBorderColour;
+        if (WindowPixel(x, y) != want)
           return ::testing::AssertionFailure() << "window pixel " << x << ", " << y;
+      }
     return ::testing::AssertionSuccess();
   }
-  void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1); }
+  // As SDL's driver queues an event it read: 1 when SDL's queue keeps it, 0 when the back end's
+  // filter took it, -1 when SDL's queue was full and it was lost.
+  void Push(SDL_Event event) { ASSERT_GE(SDL_PushEvent(&event), 0) << SDL_GetError(); }
 
   std::vector<std::uint32_t> m_screen =
       std::vector<std::uint32_t>(static_cast<std::size_t>(kScreenWidth) * kScreenHeight);
@@ -93,14 +102,17 @@ protected:
   Sdl2Backend* m_sdl = nullptr;
 };
 
-TEST_F(Sdl2BackendTest, WindowIsTheScreenScaledAndFixedInSize) {
+TEST_F(Sdl2BackendTest, WindowIsTheScreenScaledAndResizable) {
   EXPECT_EQ(m_sdl->Scale(), 3);
   int w = 0;
   int h = 0;
   SDL_GetWindowSize(m_sdl->Window(), &w, &h);
   EXPECT_EQ(w, 720);
   EXPECT_EQ(h, 960);
-  EXPECT_EQ(SDL_GetWindowFlags(m_sdl->Window()) & SDL_WINDOW_RESIZABLE, 0u);
+  EXPECT_NE(SDL_GetWindowFlags(m_sdl->Window()) & SDL_WINDOW_RESIZABLE, 0u);
+  SDL_GetWindowMinimumSize(m_sdl->Window(), &w, &h);
+  EXPECT_EQ(w, kScreenWidth);
+  EXPECT_EQ(h, kScreenHeight);
   EXPECT_EQ(SDL_GetWindowFlags(m_sdl->Window()) & SDL_WINDOW_OPENGL, 0u);
   EXPECT_STREQ(SDL_GetWindowTitle(m_sdl->Window()), "Norvale \xc3\xa8 \xf0\x9f\x98\x80");
 }
@@ -139,6 +151,85 @@ TEST_F(Sdl2BackendTest, ExposedWindowIsShownWholeAgain) {
   Push(exposed);
   EXPECT_FALSE(m_backend->PollInput());
   EXPECT_TRUE(WindowShows(m_screen));
+}
+
+TEST_F(Sdl2BackendTest, AResizedWindowShowsTheScreenCentredAtTheLargestFactorAndTheMouseFollows) {
+  PresentWhole();
+  struct Case {
+    int width;
+    int height;
+    ScreenPlacement placement;
+  };
+  const Case cases[] = {
+      {1366, 740, {2, 443, 50}},  // maximised on a small laptop
+      {720, 1200, {3, 0, 120}},   // taller than it is wide
+      {500, 330, {1, 130, 5}},    // nearly as small as it may be
+      {720, 960, {3, 0, 0}},      // back to the size it opened at
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    SDL_SetWindowSize(m_sdl->Window(), c.width, c.height);
+    EXPECT_FALSE(m_backend->PollInput());  // the size change repaints the window
+    EXPECT_EQ(m_sdl->Scale(), c.placement.scale);
+    EXPECT_EQ(m_sdl->Placement().left, c.placement.left);
+    EXPECT_EQ(m_sdl->Placement().top, c.placement.top);
+    EXPECT_TRUE(WindowShows(m_screen));
+    // A later change lands in the screen's new place.
+    m_screen[5 * kScreenWidth + 7] ^= 0x00FFFFFF;
+    const ScreenRect one{7, 5, 8, 6};
+    m_backend->Present(m_screen, std::span(&one, 1));
+    EXPECT_TRUE(WindowShows(m_screen));
+    // The stylus at the middle of device pixel (7, 5), and on the border's top-left corner.
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = c.placement.left + 7 * c.placement.scale + c.placement.scale / 2;
+    down.button.y = c.placement.top + 5 * c.placement.scale + c.placement.scale / 2;
+    Push(down);
+    SDL_Event up = down;
+    up.type = SDL_MOUSEBUTTONUP;
+    Push(up);
+    const auto pressed = m_backend->PollInput();
+    ASSERT_TRUE(pressed);
+    EXPECT_EQ(pressed->x, 7);
+    EXPECT_EQ(pressed->y, 5);
+    ASSERT_TRUE(m_backend->PollInput());
+    if (c.placement.left > 0 || c.placement.top > 0) {
+      down.button.x = 0;
+      down.button.y = 0;
+      Push(down);
+      EXPECT_FALSE(m_backend->PollInput()) << "a press on the border is no touch";
+    }
+  }
+}
+
+TEST_F(Sdl2BackendTest, AHugeBacklogOfInputIsKeptWhole) {
+  // What a program stopped for a while finds once it goes on: far more events than SDL's own
+  // queue holds (65,535), read in one go.
+  constexpr int kKeys = 30000;
+  for (int i = 0; i < kKeys; ++i) {
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_a;
+    Push(key);
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    const char letter[2] = {static_cast<char>('a' + i % 26), '\0'};
+    SDL_strlcpy(text.text.text, letter, sizeof text.text.text);
+    Push(text);
+    key.type = SDL_KEYUP;
+    Push(key);
+  }
+  std::u16string typed;
+  int events = 0;
+  while (const auto got = m_backend->PollInput()) {
+    ++events;
+    if (got->kind == Kind::Text) typed += got->text;
+  }
+  EXPECT_EQ(events, 3 * kKeys);
+  ASSERT_EQ(typed.size(), static_cast<std::size_t>(kKeys));
+  for (int i = 0; i < kKeys; ++i)
+    ASSERT_EQ(typed[i], static_cast<char16_t>(u'a' + i % 26)) << "at " << i;
 }
 
 TEST_F(Sdl2BackendTest, InputComesInOrderScaledAndTranslated) {
@@ -294,14 +385,27 @@ TEST(Sdl2BackendCreate, NoDisplayGivesNullAndOneLineReason) {
   EXPECT_NE(CreateSdl2Backend(u"Norvale", &error), nullptr) << error;
 }
 
-TEST(Sdl2BackendCreate, ScaleComesFromTheDisplayUnlessForced) {
+TEST(Sdl2BackendCreate, ScaleComesFromTheDisplayUnlessSet) {
   ::setenv("SDL_VIDEODRIVER", "dummy", 1);
   ::unsetenv("NORVALE_SCALE");
   std::string error;
   auto backend = CreateSdl2Backend(u"Norvale", &error);
   ASSERT_NE(backend, nullptr) << error;
-  // The dummy display is 1024 x 768, where two would take 640 of its 768 lines.
-  EXPECT_EQ(dynamic_cast<Sdl2Backend&>(*backend).Scale(), 1);
+  // The dummy display is 1024 x 768, where two take 640 of its 768 lines and three too many.
+  EXPECT_EQ(dynamic_cast<Sdl2Backend&>(*backend).Scale(), 2);
+  backend.reset();
+  for (const char* setting : {"8", "1"}) {
+    ::setenv("NORVALE_SCALE", setting, 1);
+    backend = CreateSdl2Backend(u"Norvale", &error);
+    ASSERT_NE(backend, nullptr) << error;
+    EXPECT_EQ(dynamic_cast<Sdl2Backend&>(*backend).Scale(), *setting - '0');
+    backend.reset();
+  }
+  ::setenv("NORVALE_SCALE", "9", 1);
+  backend = CreateSdl2Backend(u"Norvale", &error);
+  ASSERT_NE(backend, nullptr) << error;
+  EXPECT_EQ(dynamic_cast<Sdl2Backend&>(*backend).Scale(), 2);
+  ::unsetenv("NORVALE_SCALE");
 }
 
 }  // namespace

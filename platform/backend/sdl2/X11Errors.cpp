@@ -1,0 +1,76 @@
+// The X error and I/O error handlers that turn the window's loss into one clear line.
+#include "backend/sdl2/X11Errors.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <errno.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+
+namespace platform::sdl2 {
+namespace {
+
+// Set and read on the UI thread, where Xlib calls its handlers for SDL's connection.
+std::atomic<unsigned long> g_watched{0};
+XErrorHandler g_previousError = nullptr;
+XIOErrorHandler g_previousIo = nullptr;
+bool g_installed = false;
+
+// Handlers run inside Xlib: no Xlib calls, no allocation; write(2) and _exit(2) only.
+[[noreturn]] void EndWith(const char* what) {
+  const char* name = program_invocation_short_name;
+  const std::size_t nameLength = std::strlen(name);
+  const std::size_t whatLength = std::strlen(what);
+  ssize_t ignored = ::write(STDERR_FILENO, name, nameLength);
+  ignored = ::write(STDERR_FILENO, ": ", 2);
+  ignored = ::write(STDERR_FILENO, what, whatLength);
+  ignored = ::write(STDERR_FILENO, "\n", 1);
+  (void)ignored;
+  ::_exit(1);
+}
+
+int OnXError(Display* display, XErrorEvent* event) {
+  const char* message = WindowLossMessage(event->error_code, event->resourceid, g_watched.load());
+  if (*message != '\0') EndWith(message);
+  return g_previousError != nullptr ? g_previousError(display, event) : 0;
+}
+
+int OnIoError(Display* /*display*/) {
+  EndWith("the connection to the display was lost");
+}
+
+}  // namespace
+
+const char* WindowLossMessage(unsigned char errorCode, unsigned long resource,
+                              unsigned long watched) {
+  if (watched == 0 || resource != watched) return "";
+  if (errorCode != BadWindow && errorCode != BadDrawable) return "";
+  return "the window was destroyed by another program";
+}
+
+void EndWhenWindowIsDestroyed(SDL_Window* window) {
+  if (window == nullptr) {
+    g_watched = 0;
+    if (g_installed) {
+      XSetErrorHandler(g_previousError);
+      XSetIOErrorHandler(g_previousIo);
+      g_installed = false;
+    }
+    return;
+  }
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  g_watched = info.info.x11.window;
+  if (!g_installed) {
+    g_previousError = XSetErrorHandler(&OnXError);
+    g_previousIo = XSetIOErrorHandler(&OnIoError);
+    g_installed = true;
+  }
+}
+
+}  // namespace platform::sdl2
