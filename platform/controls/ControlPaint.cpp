@@ -51,10 +51,6 @@ RECT Inset(RECT rect, int by) {
   return RECT{rect.left + by, rect.top + by, rect.right - by, rect.bottom - by};
 }
 
-bool Contains(const RECT& rect, POINT pt) {
-  return pt.x >= rect.left && pt.x < rect.right && pt.y >= rect.top && pt.y < rect.bottom;
-}
-
 void FillSys(HDC hdc, const RECT& rect, int colorIndex) {
   FillRect(hdc, &rect, GetSysColorBrush(colorIndex));
 }

@@ -2,13 +2,13 @@
 // highlight and the vertical scroll bar (its layout, its hit test and its painting).
 #pragma once
 
+#include "win/Rect.h"
 #include "win/WinDefs.h"
 #include "win/WinTypes.h"
 
 namespace platform::controls {
 
 RECT Inset(RECT rect, int by);
-bool Contains(const RECT& rect, POINT pt);
 
 // Fills with a system colour (COLOR_WINDOW, COLOR_HIGHLIGHT, ...).
 void FillSys(HDC hdc, const RECT& rect, int colorIndex);

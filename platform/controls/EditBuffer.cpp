@@ -3,18 +3,9 @@
 
 #include <algorithm>
 
+#include "win/Utf.h"
+
 namespace platform::controls {
-
-namespace {
-
-bool IsHighSurrogate(char16_t unit) {
-  return unit >= 0xD800 && unit <= 0xDBFF;
-}
-bool IsLowSurrogate(char16_t unit) {
-  return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
-}  // namespace
 
 std::u16string SingleLine(std::u16string_view text) {
   const std::size_t lineEnd = text.find_first_of(u"\r\n");

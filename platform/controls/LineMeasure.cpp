@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "text/Text.h"
+#include "win/Utf.h"
 
 namespace platform::controls {
 
@@ -12,10 +13,6 @@ namespace {
 
 // The first piece measured; runs double from here, so a run costs at most twice what it needs.
 constexpr std::size_t kFirstPiece = 64;
-
-bool IsLowSurrogate(char16_t unit) {
-  return unit >= 0xDC00 && unit <= 0xDFFF;
-}
 
 std::vector<int> Extents(HDC hdc, std::u16string_view text, std::size_t start, std::size_t count) {
   std::vector<int> extents(count, 0);

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "win/LittleEndian.h"
 #include "win/WinTypes.h"
 
 namespace platform::dialog {
@@ -23,7 +24,7 @@ public:
 
   std::optional<WORD> Word() {
     if (Remaining() < 2) return std::nullopt;
-    const WORD value = static_cast<WORD>(m_bytes[m_offset] | (m_bytes[m_offset + 1] << 8));
+    const WORD value = ReadU16(m_bytes, m_offset);
     m_offset += 2;
     return value;
   }

@@ -75,7 +75,7 @@ BOOL Blit(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy,
 
   const POINT so = EffectiveOrigin(*source);
   const RECT sourceRect =
-      Offset(Normalized({sx, sy, ClampedAdd(sx, sw), ClampedAdd(sy, sh)}), so.x, so.y);
+      ClampedOffset(Normalized({sx, sy, ClampedAdd(sx, sw), ClampedAdd(sy, sh)}), so.x, so.y);
   const SourceBlock block(*sourceSurface, sourceRect);
   const RECT destRect = Clamped(Normalized({x, y, ClampedAdd(x, width), ClampedAdd(y, height)}));
   canvas->ForEachPixelXY(destRect, [&](std::uint32_t& pixel, LONG lx, LONG ly) {

@@ -39,7 +39,7 @@ std::uint32_t* Canvas::PixelAt(LONG x, LONG y) const {
 
 RECT Canvas::LogicalBounds() const {
   if (m_visible.empty()) return {0, 0, 0, 0};
-  return Offset(BoundsOf(m_visible), -m_origin.x, -m_origin.y);
+  return ClampedOffset(BoundsOf(m_visible), -m_origin.x, -m_origin.y);
 }
 
 }  // namespace platform::gdi

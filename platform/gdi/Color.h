@@ -1,24 +1,15 @@
-// Conversions between the API's COLORREF (0x00BBGGRR) and surface pixels (0x00RRGGBB), and the
-// coverage blend that smoothed edges use.
+// Surface pixels for the drawing layer: the COLORREF conversions (win/Color.h) and the coverage
+// blend that smoothed edges use.
 #pragma once
 
 #include <cstdint>
 
+#include "win/Color.h"
 #include "win/WinTypes.h"
 
 namespace platform::gdi {
 
 constexpr std::uint32_t kRgbMask = 0x00FFFFFF;
-
-constexpr std::uint32_t ToPixel(COLORREF color) {
-  return (static_cast<std::uint32_t>(GetRValue(color)) << 16) |
-         (static_cast<std::uint32_t>(GetGValue(color)) << 8) | GetBValue(color);
-}
-
-constexpr COLORREF ToColorRef(std::uint32_t pixel) {
-  return RGB(static_cast<BYTE>(pixel >> 16), static_cast<BYTE>(pixel >> 8),
-             static_cast<BYTE>(pixel));
-}
 
 // Mixes up to three pixels by weights out of `total` (the weights sum to `total`), rounding to
 // nearest in each channel.

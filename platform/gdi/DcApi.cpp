@@ -176,8 +176,8 @@ int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {
   DeviceContext* dc = FindDc(hdc);
   if (!dc) return 0;
   const POINT origin = EffectiveOrigin(*dc);
-  dc->state.clip =
-      IntersectRegion(dc->state.clip, Offset({left, top, right, bottom}, origin.x, origin.y));
+  dc->state.clip = IntersectRegion(dc->state.clip,
+                                   ClampedOffset({left, top, right, bottom}, origin.x, origin.y));
   return KindOf(VisibleRegion(*dc));
 }
 
@@ -186,7 +186,7 @@ int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom) {
   if (!dc) return 0;
   const POINT origin = EffectiveOrigin(*dc);
   dc->state.clip =
-      SubtractRect(dc->state.clip, Offset({left, top, right, bottom}, origin.x, origin.y));
+      SubtractRect(dc->state.clip, ClampedOffset({left, top, right, bottom}, origin.x, origin.y));
   return KindOf(VisibleRegion(*dc));
 }
 
@@ -195,7 +195,8 @@ int GetClipBox(HDC hdc, RECT* rect) {
   if (!dc || !rect) return 0;
   const Region visible = VisibleRegion(*dc);
   const POINT origin = EffectiveOrigin(*dc);
-  *rect = visible.empty() ? RECT{0, 0, 0, 0} : Offset(BoundsOf(visible), -origin.x, -origin.y);
+  *rect =
+      visible.empty() ? RECT{0, 0, 0, 0} : ClampedOffset(BoundsOf(visible), -origin.x, -origin.y);
   return KindOf(visible);
 }
 

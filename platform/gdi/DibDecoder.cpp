@@ -6,6 +6,8 @@
 #include <bit>
 #include <cstdlib>
 
+#include "win/LittleEndian.h"
+
 namespace platform::gdi {
 
 namespace {
@@ -13,14 +15,6 @@ namespace {
 constexpr std::uint32_t kBiRgb = 0;
 constexpr std::uint32_t kBiBitfields = 3;
 constexpr std::uint64_t kInfoHeaderSize = 40;
-
-// Little-endian reads; callers have checked that the bytes are there.
-std::uint32_t U16(std::span<const std::uint8_t> b, std::uint64_t at) {
-  return static_cast<std::uint32_t>(b[at]) | (static_cast<std::uint32_t>(b[at + 1]) << 8);
-}
-std::uint32_t U32(std::span<const std::uint8_t> b, std::uint64_t at) {
-  return U16(b, at) | (U16(b, at + 2) << 16);
-}
 
 // Row size in bytes, padded to 4; at most 16384 * 32 bits, so no overflow in 64 bits.
 std::uint64_t Stride(std::uint64_t width, std::uint64_t bitsPerPixel) {
@@ -57,11 +51,11 @@ struct Header {
 
 DibError ReadHeader(std::span<const std::uint8_t> b, DibKind kind, Header* h) {
   if (b.size() < kInfoHeaderSize) return DibError::TruncatedHeader;
-  h->headerSize = U32(b, 0);
+  h->headerSize = ReadU32(b, 0);
   if (h->headerSize < kInfoHeaderSize) return DibError::BadHeaderSize;
   if (h->headerSize > b.size()) return DibError::TruncatedHeader;
-  h->width = static_cast<std::int32_t>(U32(b, 4));
-  std::int64_t height = static_cast<std::int32_t>(U32(b, 8));
+  h->width = static_cast<std::int32_t>(ReadU32(b, 4));
+  std::int64_t height = static_cast<std::int32_t>(ReadU32(b, 8));
   if (kind == DibKind::IconImage) {
     if (height <= 0 || height % 2 != 0) return DibError::BadIconHeight;
     height /= 2;
@@ -71,8 +65,8 @@ DibError ReadHeader(std::span<const std::uint8_t> b, DibKind kind, Header* h) {
   if (h->width <= 0 || h->width > kMaxDibSide || h->height == 0 || h->height > kMaxDibSide) {
     return DibError::BadDimensions;
   }
-  if (U16(b, 12) != 1) return DibError::BadPlanes;
-  h->bitsPerPixel = U16(b, 14);
+  if (ReadU16(b, 12) != 1) return DibError::BadPlanes;
+  h->bitsPerPixel = ReadU16(b, 14);
   switch (h->bitsPerPixel) {
     case 1:
     case 4:
@@ -84,12 +78,12 @@ DibError ReadHeader(std::span<const std::uint8_t> b, DibKind kind, Header* h) {
     default:
       return DibError::UnsupportedDepth;
   }
-  h->compression = U32(b, 16);
+  h->compression = ReadU32(b, 16);
   const bool bitfieldsAllowed = h->bitsPerPixel == 16 || h->bitsPerPixel == 32;
   if (h->compression != kBiRgb && !(h->compression == kBiBitfields && bitfieldsAllowed)) {
     return DibError::UnsupportedCompression;
   }
-  h->colorsUsed = U32(b, 32);
+  h->colorsUsed = ReadU32(b, 32);
   return DibError::None;
 }
 
@@ -123,7 +117,7 @@ DecodedDib DecodeDib(std::span<const std::uint8_t> b, DibKind kind) {
       out.error = DibError::TruncatedMasks;
       return out;
     }
-    masks = {U32(b, maskAt), U32(b, maskAt + 4), U32(b, maskAt + 8)};
+    masks = {ReadU32(b, maskAt), ReadU32(b, maskAt + 4), ReadU32(b, maskAt + 8)};
   }
   std::uint64_t tableEntries = h.colorsUsed;
   if (h.bitsPerPixel <= 8 && tableEntries == 0) tableEntries = std::uint64_t{1} << h.bitsPerPixel;
@@ -188,7 +182,7 @@ DecodedDib DecodeDib(std::span<const std::uint8_t> b, DibKind kind) {
         }
         default: {  // 16 and 32 bits, by their masks
           const std::uint32_t raw =
-              h.bitsPerPixel == 16 ? U16(b, row + ux * 2) : U32(b, row + ux * 4);
+              h.bitsPerPixel == 16 ? ReadU16(b, row + ux * 2) : ReadU32(b, row + ux * 4);
           pixel = (red.Extract(raw) << 16) | (green.Extract(raw) << 8) | blue.Extract(raw);
           break;
         }

@@ -1,4 +1,4 @@
-// Rectangle arithmetic and disjoint-rectangle regions for clipping.
+// Clamped coordinate arithmetic and disjoint-rectangle regions for clipping.
 #include "gdi/Region.h"
 
 #include <algorithm>
@@ -11,17 +11,7 @@ LONG ClampedAdd(LONG a, LONG b) {
   return static_cast<LONG>(std::clamp<std::int64_t>(sum, -kCoordLimit, kCoordLimit));
 }
 
-bool IsEmpty(const RECT& r) {
-  return r.left >= r.right || r.top >= r.bottom;
-}
-
-RECT Intersect(const RECT& a, const RECT& b) {
-  const RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-               std::min(a.bottom, b.bottom)};
-  return IsEmpty(r) ? RECT{0, 0, 0, 0} : r;
-}
-
-RECT Offset(const RECT& r, LONG dx, LONG dy) {
+RECT ClampedOffset(const RECT& r, LONG dx, LONG dy) {
   return {ClampedAdd(r.left, dx), ClampedAdd(r.top, dy), ClampedAdd(r.right, dx),
           ClampedAdd(r.bottom, dy)};
 }
@@ -34,10 +24,6 @@ RECT Normalized(const RECT& r) {
 RECT Clamped(const RECT& r) {
   const auto c = [](LONG v) { return std::clamp(v, -kCoordLimit, kCoordLimit); };
   return {c(r.left), c(r.top), c(r.right), c(r.bottom)};
-}
-
-bool Contains(const RECT& r, LONG x, LONG y) {
-  return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
 
 Region IntersectRegion(const Region& region, const RECT& r) {

@@ -1,10 +1,12 @@
-// Rectangle arithmetic and the clip region of a DC: a list of disjoint rectangles in surface
-// coordinates, narrowed by IntersectClipRect and punched by ExcludeClipRect.
+// The drawing layer's clamped coordinate arithmetic and the clip region of a DC: a list of
+// disjoint rectangles in surface coordinates, narrowed by IntersectClipRect and punched by
+// ExcludeClipRect. Plain rectangle arithmetic is win/Rect.h's.
 #pragma once
 
 #include <vector>
 
 #include "gdi/Gdi.h"
+#include "win/Rect.h"
 #include "win/WinTypes.h"
 
 namespace platform::gdi {
@@ -13,12 +15,9 @@ namespace platform::gdi {
 constexpr LONG kCoordLimit = 1 << 30;
 
 LONG ClampedAdd(LONG a, LONG b);
-bool IsEmpty(const RECT& r);
-RECT Intersect(const RECT& a, const RECT& b);  // {0,0,0,0} when they do not meet
-RECT Offset(const RECT& r, LONG dx, LONG dy);  // clamped to the coordinate limit
-RECT Normalized(const RECT& r);                // left <= right, top <= bottom
-RECT Clamped(const RECT& r);                   // every coordinate within the limit
-bool Contains(const RECT& r, LONG x, LONG y);
+RECT ClampedOffset(const RECT& r, LONG dx, LONG dy);  // each sum clamped to the limit
+RECT Normalized(const RECT& r);                       // left <= right, top <= bottom
+RECT Clamped(const RECT& r);                          // every coordinate within the limit
 
 using Region = std::vector<RECT>;
 

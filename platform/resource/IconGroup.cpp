@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <tuple>
 
-#include "resource/LittleEndian.h"
+#include "win/LittleEndian.h"
 
 namespace platform::resource {
 namespace {

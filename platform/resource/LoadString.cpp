@@ -2,8 +2,8 @@
 // UTF-16 units, no null); string id n is string n % 16 of block n / 16 + 1.
 #include <cstring>
 
-#include "resource/LittleEndian.h"
 #include "resource/Lookup.h"
+#include "win/LittleEndian.h"
 
 namespace platform::resource {
 namespace {
@@ -49,7 +49,7 @@ int LoadString(HINSTANCE instance, UINT id, LPWSTR buffer, int bufferLength) {
     return static_cast<int>(length);
   }
   const std::size_t copied = std::min(length, static_cast<std::size_t>(bufferLength - 1));
-  for (std::size_t i = 0; i < copied; ++i) buffer[i] = ReadU16(*text, i * 2);
+  for (std::size_t i = 0; i < copied; ++i) buffer[i] = platform::ReadU16(*text, i * 2);
   buffer[copied] = 0;
   return static_cast<int>(copied);
 }

@@ -9,7 +9,7 @@
 #include <optional>
 #include <tuple>
 
-#include "resource/LittleEndian.h"
+#include "win/LittleEndian.h"
 
 namespace platform::resource {
 namespace {

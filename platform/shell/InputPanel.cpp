@@ -106,7 +106,7 @@ int KeyAt(LPARAM lParam) {
   const POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   const std::vector<Key> keys = Layout();
   for (int k = 0; k < static_cast<int>(keys.size()); ++k) {
-    if (Hits(keys[k].cell, pt)) return k;
+    if (Contains(keys[k].cell, pt)) return k;
   }
   return PressTracker::kNone;
 }
@@ -123,8 +123,8 @@ void Type(char16_t code) {
     case kBack:
     case kEnter: {
       const UINT vk = code == kBack ? VK_BACK : VK_RETURN;
-      ::PostMessage(target, WM_KEYDOWN, vk, 1);
-      ::PostMessage(target, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u));
+      ::PostMessage(target, WM_KEYDOWN, vk, kKeyDownLParam);
+      ::PostMessage(target, WM_KEYUP, vk, kKeyUpLParam);
       return;
     }
     default:

@@ -23,7 +23,7 @@ MenuBarData& Data(HWND bar) {
 int PartAt(HWND bar, LPARAM lParam) {
   POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   ::ClientToScreen(bar, &pt);
-  return Hits(InputPanelButtonRect(bar), pt) ? kSipPart : PressTracker::kNone;
+  return Contains(InputPanelButtonRect(bar), pt) ? kSipPart : PressTracker::kNone;
 }
 
 void DrawKeyboardGlyph(HDC dc, int x, int y, bool up) {

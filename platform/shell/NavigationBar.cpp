@@ -87,7 +87,7 @@ int PartAt(LPARAM lParam) {
   if (DoneTarget() == nullptr) return PressTracker::kNone;
   const RECT ok = OkButtonRect();
   const POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-  return Hits(ok, pt) ? kOkPart : PressTracker::kNone;
+  return Contains(ok, pt) ? kOkPart : PressTracker::kNone;
 }
 
 void OnLButtonDown(HWND hwnd, LPARAM lParam) {

@@ -7,6 +7,7 @@
 #include "gdi/Gdi.h"
 #include "resource/Resource.h"
 #include "shell/ShellState.h"
+#include "win/LittleEndian.h"
 #include "window/Window.h"
 #include "window/WindowSystem.h"
 
@@ -121,7 +122,7 @@ BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
     const auto bytes =
         platform::resource::Find(info->hInstRes, RT_RCDATA_N, static_cast<WORD>(info->nToolBarId));
     if (!bytes || bytes->size() < 4) return FALSE;
-    const int count = (*bytes)[2] | ((*bytes)[3] << 8);
+    const int count = platform::ReadU16(*bytes, 2);
     if (bytes->size() < 4 + static_cast<std::size_t>(count) * 12) return FALSE;
     buttons = count;
   }

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "shell/PressTracker.h"
+#include "win/Rect.h"
 #include "win/Screen.h"
 #include "win/WinTypes.h"
 
@@ -36,11 +37,6 @@ struct ShellState {
 };
 
 ShellState& State();
-
-// Whether a point in screen or client pixels is inside a rectangle (right and bottom excluded).
-inline bool Hits(const RECT& r, POINT pt) {
-  return pt.x >= r.left && pt.x < r.right && pt.y >= r.top && pt.y < r.bottom;
-}
 
 // The area a full-screen dialog fills: below the navigation bar, above the menu bar or, when
 // it is up, the input panel.

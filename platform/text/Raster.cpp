@@ -24,24 +24,10 @@ std::uint32_t Mix(std::uint32_t dst, std::uint32_t src, unsigned coverage) {
 
 }  // namespace
 
-RECT Intersect(const RECT& a, const RECT& b) {
-  return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-              std::min(a.bottom, b.bottom)};
-}
-
-bool IsEmpty(const RECT& r) {
-  return r.right <= r.left || r.bottom <= r.top;
-}
-
-std::uint32_t PixelOf(COLORREF color) {
-  return (static_cast<std::uint32_t>(GetRValue(color)) << 16) |
-         (static_cast<std::uint32_t>(GetGValue(color)) << 8) | GetBValue(color);
-}
-
 void FillArea(gdi::Surface& surface, const RECT& clip, const RECT& area, COLORREF color) {
   const RECT r = Intersect(SurfaceClip(surface, clip), area);
   if (IsEmpty(r)) return;
-  const std::uint32_t pixel = PixelOf(color);
+  const std::uint32_t pixel = ToPixel(color);
   for (int y = r.top; y < r.bottom; ++y) {
     std::fill(&surface.at(r.left, y), &surface.at(r.left, y) + (r.right - r.left), pixel);
   }
@@ -54,7 +40,7 @@ void BlendGlyph(gdi::Surface& surface, const RECT& clip, const Glyph& glyph, int
   const RECT r =
       Intersect(SurfaceClip(surface, clip), RECT{x0, y0, x0 + glyph.width, y0 + glyph.height});
   if (IsEmpty(r)) return;
-  const std::uint32_t pixel = PixelOf(color);
+  const std::uint32_t pixel = ToPixel(color);
   for (int y = r.top; y < r.bottom; ++y) {
     for (int x = r.left; x < r.right; ++x) {
       const unsigned coverage = glyph.at(x - x0, y - y0);

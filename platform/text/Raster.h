@@ -7,15 +7,11 @@
 
 #include "gdi/Surface.h"
 #include "text/Glyph.h"
+#include "win/Color.h"
+#include "win/Rect.h"
 #include "win/WinTypes.h"
 
 namespace platform::text {
-
-RECT Intersect(const RECT& a, const RECT& b);
-bool IsEmpty(const RECT& r);
-
-// A COLORREF (0x00BBGGRR) as a surface pixel (0x00RRGGBB).
-std::uint32_t PixelOf(COLORREF color);
 
 // `clip` and `area` in surface coordinates; `clip` is also limited to the surface.
 void FillArea(gdi::Surface& surface, const RECT& clip, const RECT& area, COLORREF color);

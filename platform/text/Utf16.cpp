@@ -8,11 +8,11 @@ std::vector<Character> DecodeUtf16(std::u16string_view text) {
   out.reserve(text.size());
   const int n = static_cast<int>(text.size());
   for (int i = 0; i < n; ++i) {
-    const char32_t unit = text[static_cast<std::size_t>(i)];
-    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < n) {
-      const char32_t low = text[static_cast<std::size_t>(i) + 1];
-      if (low >= 0xDC00 && low <= 0xDFFF) {
-        out.push_back({0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00), i, 2});
+    const char16_t unit = text[static_cast<std::size_t>(i)];
+    if (IsHighSurrogate(unit) && i + 1 < n) {
+      const char16_t low = text[static_cast<std::size_t>(i) + 1];
+      if (IsLowSurrogate(low)) {
+        out.push_back({CombineSurrogates(unit, low), i, 2});
         ++i;
         continue;
       }

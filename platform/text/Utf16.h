@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "win/Utf.h"
 #include "win/WinTypes.h"
 
 namespace platform::text {
@@ -19,10 +20,6 @@ struct Character {
 };
 
 std::vector<Character> DecodeUtf16(std::u16string_view text);
-
-constexpr bool IsSurrogate(char32_t cp) {
-  return cp >= 0xD800 && cp <= 0xDFFF;
-}
 
 // The text an API call names: `length` code units, or up to the terminating null when
 // `length` is negative and `nullTerminated` allows it. A null pointer is an empty text.

@@ -7,6 +7,21 @@
 
 namespace platform {
 
+// UTF-16 surrogates: a code point above U+FFFF is a high unit (D800..DBFF) then a low one
+// (DC00..DFFF); either alone is no character.
+constexpr bool IsHighSurrogate(char32_t unit) {
+  return unit >= 0xD800 && unit <= 0xDBFF;
+}
+constexpr bool IsLowSurrogate(char32_t unit) {
+  return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+constexpr bool IsSurrogate(char32_t unit) {
+  return unit >= 0xD800 && unit <= 0xDFFF;
+}
+constexpr char32_t CombineSurrogates(char16_t high, char16_t low) {
+  return 0x10000 + ((static_cast<char32_t>(high) - 0xD800) << 10) + (low - 0xDC00);
+}
+
 // Every ill-formed part of the input (a stray continuation byte, a truncated, overlong or
 // out-of-range sequence, an encoded surrogate) becomes one U+FFFD per maximal ill-formed
 // subpart, so broken text from another program never drops or merges the characters around it.

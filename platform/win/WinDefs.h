@@ -447,3 +447,16 @@ constexpr UINT TB_BUTTONCOUNT = WM_USER + 24;
 constexpr WORD IDR_PLACEHOLDER_MENUBAR = 28700;
 constexpr UINT SPI_SETSIPINFO = 224;
 constexpr UINT SPI_GETSIPINFO = 225;
+
+namespace platform {
+
+// The window filter of PeekMessage and GetMessage that takes only messages posted to no window
+// (PostThreadMessage's and PostQuitMessage's kind).
+inline const HWND kThreadMessagesOnly = reinterpret_cast<HWND>(static_cast<std::intptr_t>(-1));
+
+// The lParam of a key message: repeat count 1; a release also has bit 30 (the key was down)
+// and bit 31 (it is going up) set.
+constexpr LPARAM kKeyDownLParam = 1;
+constexpr LPARAM kKeyUpLParam = static_cast<LPARAM>(0xC0000001u);
+
+}  // namespace platform

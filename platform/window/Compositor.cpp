@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "window/Rects.h"
+#include "win/Rect.h"
 
 namespace platform::window {
 
@@ -17,15 +17,15 @@ constexpr RECT kScreenRect{0, 0, kScreenWidth, kScreenHeight};
 Compositor::Compositor() : m_screen(kScreenWidth, kScreenHeight, kGround) {}
 
 void Compositor::MarkDirty(const RECT& screenRect) {
-  RECT r = IntersectRects(screenRect, kScreenRect);
-  if (IsEmptyRect(r)) return;
+  RECT r = Intersect(screenRect, kScreenRect);
+  if (IsEmpty(r)) return;
   // Fold every rectangle that meets the new one into it, until none meets it any more.
   bool merged = true;
   while (merged) {
     merged = false;
     for (auto it = m_dirty.begin(); it != m_dirty.end(); ++it) {
-      if (!IsEmptyRect(IntersectRects(*it, r))) {
-        r = UnionRects(*it, r);
+      if (!IsEmpty(Intersect(*it, r))) {
+        r = Union(*it, r);
         m_dirty.erase(it);
         merged = true;
         break;
@@ -35,7 +35,7 @@ void Compositor::MarkDirty(const RECT& screenRect) {
   m_dirty.push_back(r);
   if (m_dirty.size() > kMaxDirty) {
     RECT all{0, 0, 0, 0};
-    for (const RECT& d : m_dirty) all = UnionRects(all, d);
+    for (const RECT& d : m_dirty) all = Union(all, d);
     m_dirty.assign(1, all);
   }
 }
@@ -79,8 +79,7 @@ std::vector<ScreenRect> Compositor::Compose(const std::vector<Layer>& layers) {
         diff.bottom = std::max(diff.bottom, y + 1);
       }
     }
-    if (!IsEmptyRect(diff))
-      changed.push_back(ScreenRect{diff.left, diff.top, diff.right, diff.bottom});
+    if (!IsEmpty(diff)) changed.push_back(ScreenRect{diff.left, diff.top, diff.right, diff.bottom});
   }
   m_dirty.clear();
   if (m_firstPresent) {

@@ -1,8 +1,8 @@
 // Finding the window under a point, for mouse input and WindowFromPoint.
 #include "window/HitTest.h"
 
+#include "win/Rect.h"
 #include "window/Geometry.h"
-#include "window/Rects.h"
 #include "window/Window.h"
 #include "window/WindowState.h"
 #include "window/ZOrder.h"
@@ -19,10 +19,10 @@ RECT ClientOnScreen(const Window& w) {
 }
 
 HWND Descend(const Window& w, POINT pt) {
-  if (!RectContains(ClientOnScreen(w), pt.x, pt.y)) return w.self;
+  if (!platform::Contains(ClientOnScreen(w), pt.x, pt.y)) return w.self;
   for (auto it = w.children.rbegin(); it != w.children.rend(); ++it) {
     const Window* child = Find(*it);
-    if (child && child->Visible() && RectContains(WindowRectOnScreen(*child), pt.x, pt.y)) {
+    if (child && child->Visible() && platform::Contains(WindowRectOnScreen(*child), pt.x, pt.y)) {
       return Descend(*child, pt);
     }
   }
@@ -34,7 +34,7 @@ HWND Descend(const Window& w, POINT pt) {
 HWND DeepestWindowAt(POINT screenPt) {
   for (HWND h : TopLevelsFromTop()) {
     const Window* top = Find(h);
-    if (top && top->Visible() && RectContains(WindowRectOnScreen(*top), screenPt.x, screenPt.y)) {
+    if (top && top->Visible() && platform::Contains(WindowRectOnScreen(*top), screenPt.x, screenPt.y)) {
       return Descend(*top, screenPt);
     }
   }
@@ -55,14 +55,14 @@ HWND ChildWindowFromPoint(HWND parent, POINT clientPt) {
   const Window* w = Find(parent);
   if (!w) return nullptr;
   const RECT client = ClientRectInWindow(*w);
-  if (!RectContains(RECT{0, 0, client.right - client.left, client.bottom - client.top}, clientPt.x,
-                    clientPt.y)) {
+  if (!platform::Contains(RECT{0, 0, client.right - client.left, client.bottom - client.top}, clientPt.x,
+                clientPt.y)) {
     return nullptr;
   }
   // Hidden and disabled children count here, as on the device.
   for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
     const Window* child = Find(*it);
-    if (child && RectContains(child->rect, clientPt.x, clientPt.y)) return child->self;
+    if (child && platform::Contains(child->rect, clientPt.x, clientPt.y)) return child->self;
   }
   return parent;
 }

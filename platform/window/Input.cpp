@@ -70,7 +70,7 @@ void PostWheel(const InputEvent& ev) {
 
 void PostKey(const InputEvent& ev, bool down) {
   QueuedMessage q = MakeQueued(KeyboardTarget(), down ? WM_KEYDOWN : WM_KEYUP, ev.key,
-                               down ? 1 : static_cast<LPARAM>(0xC0000001u));
+                               down ? kKeyDownLParam : kKeyUpLParam);
   q.keyEvent = true;
   q.vk = ev.key;
   q.down = down;

@@ -2,9 +2,9 @@
 // that gets the next WM_PAINT.
 #include <algorithm>
 
+#include "win/Rect.h"
 #include "window/Geometry.h"
 #include "window/Paint.h"
-#include "window/Rects.h"
 #include "window/ZOrder.h"
 
 namespace platform::window {
@@ -31,9 +31,9 @@ HWND FindInTree(const Window& w, HWND filter) {
 
 void InvalidateClientArea(Window& w, const RECT* rect, bool erase) {
   const RECT client = WholeClient(w);
-  const RECT r = rect ? IntersectRects(*rect, client) : client;
-  if (IsEmptyRect(r)) return;
-  w.invalid = w.hasInvalid ? UnionRects(w.invalid, r) : r;
+  const RECT r = rect ? Intersect(*rect, client) : client;
+  if (IsEmpty(r)) return;
+  w.invalid = w.hasInvalid ? Union(w.invalid, r) : r;
   w.hasInvalid = true;
   w.erase = w.erase || erase;
 }
@@ -58,13 +58,12 @@ void ExposeArea(const Window& w) {
   for (HWND h : parent->children) {
     Window* sibling = Find(h);
     if (!sibling || sibling == &w || !sibling->Visible()) continue;
-    const RECT overlap = IntersectRects(sibling->rect, w.rect);
-    if (IsEmptyRect(overlap)) continue;
+    const RECT overlap = Intersect(sibling->rect, w.rect);
+    if (IsEmpty(overlap)) continue;
     sibling->ncPending = FramePartsOf(*sibling).Any();
     const POINT origin = ClientOriginOnScreen(*sibling);
     const POINT parentOrigin = ClientOriginOnScreen(*parent);
-    const RECT inSibling =
-        OffsetRectBy(overlap, parentOrigin.x - origin.x, parentOrigin.y - origin.y);
+    const RECT inSibling = Offset(overlap, parentOrigin.x - origin.x, parentOrigin.y - origin.y);
     InvalidateClientArea(*sibling, &inSibling, true);
   }
 }

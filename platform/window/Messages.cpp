@@ -84,8 +84,7 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remov
     return TRUE;
   }
   if (InRange(WM_PAINT, filterMin, filterMax)) {
-    if (HWND toPaint = FindWindowToPaint(
-            hwnd == reinterpret_cast<HWND>(static_cast<std::intptr_t>(-1)) ? nullptr : hwnd)) {
+    if (HWND toPaint = FindWindowToPaint(hwnd == platform::kThreadMessagesOnly ? nullptr : hwnd)) {
       *msg = MSG{toPaint, WM_PAINT, 0, 0, GetTickCount(), sys.cursor};
       Remember(*msg);
       return TRUE;
@@ -98,8 +97,7 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remov
 
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
   if (!msg) return -1;
-  if (hwnd && hwnd != reinterpret_cast<HWND>(static_cast<std::intptr_t>(-1)) && !Find(hwnd))
-    return -1;
+  if (hwnd && hwnd != platform::kThreadMessagesOnly && !Find(hwnd)) return -1;
   for (;;) {
     if (PeekMessage(msg, hwnd, filterMin, filterMax, PM_REMOVE)) {
       return msg->message == WM_QUIT ? 0 : 1;

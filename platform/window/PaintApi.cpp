@@ -1,8 +1,8 @@
 // The painting API: invalidating and validating, WM_PAINT on demand, BeginPaint / EndPaint
 // with the background erase, and GetDC / GetWindowDC / ReleaseDC.
 #include "gdi/GdiInternal.h"
+#include "win/Rect.h"
 #include "window/Paint.h"
-#include "window/Rects.h"
 #include "window/Window.h"
 #include "window/WindowState.h"
 #include "window/ZOrder.h"
@@ -67,8 +67,8 @@ BOOL ValidateRect(HWND hwnd, const RECT* rect) {
     return TRUE;
   }
   if (!w->hasInvalid) return TRUE;
-  w->invalid = SubtractRectBounds(w->invalid, *rect);
-  if (IsEmptyRect(w->invalid)) ValidateWhole(*w);
+  w->invalid = platform::SubtractBounds(w->invalid, *rect);
+  if (platform::IsEmpty(w->invalid)) ValidateWhole(*w);
   return TRUE;
 }
 

@@ -9,7 +9,7 @@ namespace {
 
 bool PassesWindowFilter(HWND target, HWND filter) {
   if (!filter) return true;
-  if (filter == reinterpret_cast<HWND>(static_cast<std::intptr_t>(-1))) return target == nullptr;
+  if (filter == kThreadMessagesOnly) return target == nullptr;
   return target == filter || IsInside(target, filter);
 }
 

@@ -6,9 +6,9 @@
 
 #include "gdi/Gdi.h"
 #include "gdi/GdiInternal.h"
+#include "win/Rect.h"
 #include "window/Geometry.h"
 #include "window/Paint.h"
-#include "window/Rects.h"
 #include "window/Window.h"
 
 namespace platform::window {
@@ -62,14 +62,13 @@ HDC MakeWindowDc(Window& w, bool wholeWindow, const RECT* paintRect) {
   SizeSurface(*top);
   const POINT origin = wholeWindow ? WindowOriginOnSurface(w) : ClientOriginOnSurface(w);
   RECT clip = OnSurface(w, wholeWindow);
-  if (paintRect) clip = IntersectRects(clip, OffsetRectBy(*paintRect, origin.x, origin.y));
+  if (paintRect) clip = Intersect(clip, Offset(*paintRect, origin.x, origin.y));
   std::vector<RECT> excluded;
   // A window inside a hidden parent has nothing on the screen to draw on.
   bool hidden = false;
   for (const Window* cur = &w; cur && cur != top; cur = Find(cur->parent)) {
     if (!cur->Visible()) hidden = true;
-    if (const Window* parent = Find(cur->parent))
-      clip = IntersectRects(clip, OnSurface(*parent, false));
+    if (const Window* parent = Find(cur->parent)) clip = Intersect(clip, OnSurface(*parent, false));
     AddSiblingsAbove(*cur, excluded);
   }
   if (hidden) clip = RECT{0, 0, 0, 0};
@@ -80,7 +79,7 @@ HDC MakeWindowDc(Window& w, bool wholeWindow, const RECT* paintRect) {
   HDC hdc = gdi::CreateSurfaceDC(top->surface.get(), origin, clip);
   if (!hdc) return nullptr;
   for (const RECT& r : excluded) {
-    if (IsEmptyRect(IntersectRects(r, clip))) continue;
+    if (IsEmpty(Intersect(r, clip))) continue;
     ExcludeClipRect(hdc, r.left - origin.x, r.top - origin.y, r.right - origin.x,
                     r.bottom - origin.y);
   }
@@ -95,7 +94,7 @@ bool ReleaseWindowDc(HDC hdc) {
   const WindowDc dc = it->second;
   dcs.erase(it);
   if (const Window* top = Find(dc.topLevel); top && top->Visible()) {
-    MarkScreenDirty(OffsetRectBy(dc.clip, top->rect.left, top->rect.top));
+    MarkScreenDirty(Offset(dc.clip, top->rect.left, top->rect.top));
   }
   DeleteDC(hdc);
   return true;

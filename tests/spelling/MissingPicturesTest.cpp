@@ -10,9 +10,9 @@
 #include "SpellerDlg.h"
 #include "afx/AfxApp.h"
 #include "gdi/GdiInternal.h"
-#include "resource/LittleEndian.h"
 #include "resource/ResFile.h"
 #include "resource/ResourceSets.h"
+#include "win/LittleEndian.h"
 
 namespace norvale::test {
 namespace {
@@ -35,7 +35,7 @@ public:
       if (std::find(ids.begin(), ids.end(), entry.name.id()) == ids.end()) continue;
       // With a numeric type and name the header is 32 bytes, the name's id at its offset 14.
       const std::size_t header = static_cast<std::size_t>(entry.data.data() - file.data()) - 32;
-      EXPECT_EQ(platform::resource::ReadU32(m_bytes, header + 4), 32u);
+      EXPECT_EQ(platform::ReadU32(m_bytes, header + 4), 32u);
       const WORD unused = static_cast<WORD>(entry.name.id() + 1000);
       m_bytes[header + 14] = static_cast<std::uint8_t>(unused & 0xFF);
       m_bytes[header + 15] = static_cast<std::uint8_t>(unused >> 8);

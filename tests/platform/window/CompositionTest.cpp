@@ -1,7 +1,6 @@
 // Composition of the screen: windows' pixels at their places, stacking (topmost band, owned
 // above owner), presenting only what changed, presenting at once, and the non-client frame.
 #include "WindowTestSupport.h"
-#include "window/Rects.h"
 
 namespace wintest {
 namespace {

@@ -1,19 +1,20 @@
-// Reading little-endian integers out of resource bytes, at any alignment: resource data sits
-// wherever its file put it, so it is copied out byte by byte, never read through a cast pointer.
+// Reading little-endian integers out of stored bytes (resources, bitmaps, templates, menu bar
+// records) at any alignment: such data sits wherever its file put it, so it is copied out byte
+// by byte, never read through a cast pointer.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
-namespace platform::resource {
+namespace platform {
 
 // The caller has checked that the bytes are there.
-inline std::uint16_t ReadU16(std::span<const std::uint8_t> bytes, std::size_t offset) {
+constexpr std::uint16_t ReadU16(std::span<const std::uint8_t> bytes, std::size_t offset) {
   return static_cast<std::uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
 }
 
-inline std::uint32_t ReadU32(std::span<const std::uint8_t> bytes, std::size_t offset) {
+constexpr std::uint32_t ReadU32(std::span<const std::uint8_t> bytes, std::size_t offset) {
   return static_cast<std::uint32_t>(ReadU16(bytes, offset)) |
          (static_cast<std::uint32_t>(ReadU16(bytes, offset + 2)) << 16);
 }
@@ -23,4 +24,4 @@ constexpr std::size_t AlignUp4(std::size_t value) {
   return (value + 3) & ~std::size_t{3};
 }
 
-}  // namespace platform::resource
+}  // namespace platform
