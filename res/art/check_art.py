@@ -7,28 +7,16 @@ exits non-zero if there was one.
 """
 
 import os
-import struct
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import artio  # noqa: E402
-
-RES = os.path.dirname(HERE)
-BITMAPS = os.path.join(RES, "bitmaps")
-
-LAMP_GREYS = [(20, 24, 24), (52, 54, 54), (88, 93, 92), (118, 123, 123), (136, 141, 138),
-              (152, 156, 156), (168, 173, 171), (186, 190, 189), (202, 209, 206),
-              (214, 214, 214), (214, 222, 218), (222, 226, 226), (231, 231, 231),
-              (239, 239, 239), (247, 247, 247), (255, 255, 255)]
-LIT_YELLOWS = [(231, 231, 140), (239, 239, 148), (222, 222, 123), (247, 247, 231)]
-VGA = [(0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128),
-       (0, 128, 128), (192, 192, 192), (128, 128, 128), (255, 0, 0), (0, 255, 0),
-       (255, 255, 0), (0, 0, 255), (255, 0, 255), (0, 255, 255), (255, 255, 255)]
-LETTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
-DIGITS = "0123456789"
-SIDEWAYS = "GHJP"
-WHITE = (255, 255, 255)
+from artdefs import (BITMAPS, DIGIT_PPM, DIGITS, GREY_RAMP, ICON_COLOURS,  # noqa: E402
+                     ICON_DARK_LETTERS, ICON_FILE, ICON_LETTERS, ICON_SIZES, LAMP_CORNER_PIXELS,
+                     LAMP_GREYS, LAMP_HEIGHT, LAMP_LIT_ENTRIES, LAMP_PPM, LAMP_WIDTH, LETTER_PPM,
+                     LIGHT_GREY, LIT_YELLOWS, RED, BLUE, DARK_RED, DARK_BLUE, RES,
+                     SIDEWAYS, SIGN_CHARS, SIGN_SIZE, VGA, WHITE, sign_file)
 
 failures = []
 
@@ -96,8 +84,8 @@ def corner_white(rgb):
 
 
 def check_lamps():
-    on = check_bmp_layout("lamp_on.bmp", 50, 48, 8, 2496, 2832, 256, 3560)
-    off = check_bmp_layout("lamp_off.bmp", 50, 48, 4, 1344, 2832, 16, 1448)
+    on = check_bmp_layout("lamp_on.bmp", LAMP_WIDTH, LAMP_HEIGHT, 8, 2496, LAMP_PPM, 256, 3560)
+    off = check_bmp_layout("lamp_off.bmp", LAMP_WIDTH, LAMP_HEIGHT, 4, 1344, LAMP_PPM, 16, 1448)
     if not (on and off):
         return
     # The unlit lamp: the sixteen greys in their order, every one of them used.
@@ -106,8 +94,8 @@ def check_lamps():
     check(off_used == set(range(16)), "lamp_off.bmp: uses %d of its 16 greys" % len(off_used))
     # The lit lamp: 135 entries used, each a different colour, with the face's yellows.
     on_used = {i for row in on["rows"] for i in row}
-    check(len(on_used) == 135, "lamp_on.bmp: uses %d colour table entries, want 135"
-          % len(on_used))
+    check(len(on_used) == LAMP_LIT_ENTRIES, "lamp_on.bmp: uses %d colour table entries, want %d"
+          % (len(on_used), LAMP_LIT_ENTRIES))
     used_colours = {on["palette"][i] for i in on_used}
     check(len(used_colours) == len(on_used), "lamp_on.bmp: two used entries hold one colour")
     for y in LIT_YELLOWS:
@@ -117,7 +105,8 @@ def check_lamps():
     on_rgb, off_rgb = colours(on), colours(off)
     for name, rgb in (("lamp_on.bmp", on_rgb), ("lamp_off.bmp", off_rgb)):
         corners = corner_white(rgb)
-        check(len(corners) == 458, "%s: %d white corner pixels, want 458" % (name, len(corners)))
+        check(len(corners) == LAMP_CORNER_PIXELS, "%s: %d white corner pixels, want %d"
+              % (name, len(corners), LAMP_CORNER_PIXELS))
         # The disc touches all four edges of the frame.
         h, w = len(rgb), len(rgb[0])
         edges = {"top": [(x, 0) for x in range(w)], "bottom": [(x, h - 1) for x in range(w)],
@@ -133,7 +122,8 @@ def check_lamps():
         for dy in range(-4, 5):
             for dx in range(-4, 5):
                 near_edge.add((x + dx, y + dy))
-    differ = [(x, y) for y in range(48) for x in range(50) if on_rgb[y][x] != off_rgb[y][x]]
+    differ = [(x, y) for y in range(LAMP_HEIGHT) for x in range(LAMP_WIDTH)
+              if on_rgb[y][x] != off_rgb[y][x]]
     check(differ, "lamp: lit and unlit are the same picture")
     check(not any(p in near_edge for p in differ),
           "lamp: the rim differs between lit and unlit")
@@ -148,21 +138,21 @@ def check_lamps():
 def check_signs():
     tables = set()
     pictures = {}
-    for ch in LETTERS + DIGITS:
-        name = "sign_%s.bmp" % ch.lower()
-        ppm = 2851 if ch in DIGITS else 2800
-        bmp = check_bmp_layout(name, 50, 50, 8, 2600, ppm, 256, 3664)
+    for ch in SIGN_CHARS:
+        name = sign_file(ch)
+        ppm = DIGIT_PPM if ch in DIGITS else LETTER_PPM
+        bmp = check_bmp_layout(name, SIGN_SIZE, SIGN_SIZE, 8, 2600, ppm, 256, 3664)
         if not bmp:
             continue
         tables.add(bytes(bmp["dib"][40:40 + 1024]))
-        check(bmp["palette"] == [(i, i, i) for i in range(256)],
+        check(bmp["palette"] == GREY_RAMP,
               "%s: colour table is not the grey ramp" % name)
         rows = bmp["rows"]
         pictures[ch] = tuple(tuple(r) for r in rows)
         check(all(v == 255 for v in rows[-1]), "%s: the bottom row is not white" % name)
         check(all(r[0] == 255 and r[1] == 255 and r[-1] == 255 and r[-2] == 255 for r in rows),
               "%s: the drawing touches the left or right edge" % name)
-        ink = [(x, y) for y in range(50) for x in range(50) if rows[y][x] < 160]
+        ink = [(x, y) for y in range(SIGN_SIZE) for x in range(SIGN_SIZE) if rows[y][x] < 160]
         if not check(ink, "%s: nothing drawn" % name):
             continue
         check(min(v for r in rows for v in r) < 40, "%s: no black line" % name)
@@ -193,8 +183,8 @@ def check_signs():
 # -- icon ----------------------------------------------------------------------------------------
 
 def check_icon():
-    path = os.path.join(RES, "norvale.ico")
-    if not check(os.path.isfile(path), "norvale.ico: missing"):
+    path = os.path.join(RES, ICON_FILE)
+    if not check(os.path.isfile(path), "%s: missing" % ICON_FILE):
         return
     ico = artio.read_ico(path)
     check(ico["header"] == (0, 1, 2), "norvale.ico: header %s, want (0, 1, 2)" % (ico["header"],))
@@ -202,10 +192,11 @@ def check_icon():
         return
     check(ico["length"] == 6 + 32 + 744 + 296, "norvale.ico: %d bytes" % ico["length"])
     offset = 6 + 32
-    layouts = ((32, 744, 640, 512, 128, {0, 7, 8, 9, 12}, {0, 7, 8, 9, 12}),
-                (16, 296, 192, 128, 64, {0, 1, 4, 7, 8, 9, 12}, {0, 1, 4, 7, 9, 12}))
-    for entry, image, layout in zip(ico["entries"], ico["images"], layouts):
-        size, total, size_image, colour_len, mask_len, allowed, needed = layout
+    # Stored sizes of each image: all of it, the colour image with the mask, each alone.
+    layouts = {32: (744, 640, 512, 128), 16: (296, 192, 128, 64)}
+    for entry, image, size in zip(ico["entries"], ico["images"], ICON_SIZES):
+        total, size_image, colour_len, mask_len = layouts[size]
+        allowed = needed = ICON_COLOURS[size]
         label = "norvale.ico %dx%d" % (size, size)
         check(entry == (size, size, 16, 0, 1, 4, total, offset),
               "%s: directory entry %s" % (label, entry))
@@ -236,15 +227,15 @@ def check_icon():
                   for r in range(size))
         check(pad, "%s: mask row padding is not zero" % label)
         # Where the letters sit: blue at the top, red lower left, light grey lower right.
-        blue = [(x, y) for y in range(size) for x in range(size) if rows[y][x] in (4, 12)]
-        red = [(x, y) for y in range(size) for x in range(size) if rows[y][x] in (1, 9)]
-        grey = [(x, y) for y in range(size) for x in range(size) if rows[y][x] == 7]
+        def where(indices):
+            return [(x, y) for y in range(size) for x in range(size) if rows[y][x] in indices]
+        blue, red, grey = where((DARK_BLUE, BLUE)), where((DARK_RED, RED)), where((LIGHT_GREY,))
         # Each letter's fill: bright throughout in the large image; in the small one dark with
         # a few bright pixels lighting it.
-        for letter, dark, bright in (("A", 1, 9), ("B", 4, 12)):
+        for letter, dark, bright in ICON_LETTERS:
             n_dark = sum(row.count(dark) for row in rows)
             n_bright = sum(row.count(bright) for row in rows)
-            if size == 16:
+            if ICON_DARK_LETTERS[size]:
                 check(0 < n_bright and 2 * n_bright < n_dark,
                       "%s: the %s has %d dark and %d bright pixels, want mostly dark with a few "
                       "bright" % (label, letter, n_dark, n_bright))

@@ -15,8 +15,8 @@ import subprocess
 import tempfile
 
 import artio
+from artdefs import SIGN_SIZE as SIZE
 
-SIZE = 50
 LW = 1.2          # the ordinary line
 FW = 5.2          # width of a finger, outside to outside
 

@@ -1,14 +1,16 @@
 """Makes first drafts of the icon's pixel maps, res/art/icon/icon32.txt and icon16.txt, from a
 serif font; those maps, cleaned up by hand, are the icon's real sources. Needs rsvg-convert and
-the DejaVu Serif Bold font. Run it only to start over: it overwrites the hand-cleaned maps.
+the DejaVu Serif Bold font. Run it only to start over: it refuses to replace the hand-cleaned
+maps unless given --force, and --out DIR writes the drafts elsewhere for comparing.
 
-    python3 res/art/icon_seed.py
+    python3 res/art/icon_seed.py [--force] [--out DIR]
 
 The large image's letters come from the font, the small one's from the stroke maps below. Each
 letter gets a one-pixel black outline and a dark-grey shadow one pixel down and to the right;
 the letters are then stacked B, A, C.
 """
 
+import argparse
 import os
 import subprocess
 import sys
@@ -17,28 +19,32 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import artio  # noqa: E402
+import arttools  # noqa: E402
+from artdefs import (BLUE, DARK_BLUE, DARK_RED, ICON_SIZES, LIGHT_GREY, RED,  # noqa: E402
+                     icon_map_path)
 
 # The large image: (letter, x, baseline y, font size, fill index) for the font.
-LAYOUT_32 = [("B", 17.2, 15.0, 19.5, 12), ("A", 7.6, 29.5, 19.5, 9), ("C", 23.6, 29.5, 19.5, 7)]
+LAYOUT_32 = [("B", 17.2, 15.0, 19.5, BLUE), ("A", 7.6, 29.5, 19.5, RED),
+             ("C", 23.6, 29.5, 19.5, LIGHT_GREY)]
 
 # At 16 pixels a font gives mush, so the letters' strokes are drawn here pixel by pixel:
 # (left, top, fill index, rows); "X" is a stroke pixel, "h" a highlight pixel.
 LETTERS_16 = [
-    (7, 1, 4, ["hhXX.",
+    (7, 1, DARK_BLUE, ["hhXX.",
                ".hX.X",
                ".XX.X",
                ".XXX.",
                ".XX.X",
                ".XX.X",
                "XXXX."]),
-    (1, 8, 1, ["...h...",
+    (1, 8, DARK_RED, ["...h...",
                "..hX...",
                "..hXX..",
                ".hX.X..",
                ".XXXXX.",
                "XX...X.",
                "XX..XXX"]),
-    (10, 8, 7, [".XXXX",
+    (10, 8, LIGHT_GREY, [".XXXX",
                 "XX..X",
                 "XX...",
                 "XX...",
@@ -46,7 +52,7 @@ LETTERS_16 = [
                 "XX..X",
                 ".XXXX"]),
 ]
-HIGHLIGHT = {4: 12, 1: 9}
+HIGHLIGHT = {DARK_BLUE: BLUE, DARK_RED: RED}
 
 
 def glyph_mask(size, letter, x, y, font_size):
@@ -106,9 +112,30 @@ def draft(size):
 
 
 def main():
-    os.makedirs(os.path.join(HERE, "icon"), exist_ok=True)
-    for size in (32, 16):
-        path = os.path.join(HERE, "icon", "icon%d.txt" % size)
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--force", action="store_true", help="replace the existing maps")
+    ap.add_argument("--out", metavar="DIR",
+                    help="write icon32.txt and icon16.txt into DIR instead of res/art/icon")
+    args = ap.parse_args()
+    lacking = []
+    if not arttools.present("rsvg-convert"):
+        lacking.append(arttools.missing_message("rsvg-convert"))
+    if not os.path.isfile(arttools.SEED_FONT):
+        lacking.append("%s is missing (Debian package %s)"
+                       % (arttools.SEED_FONT, arttools.SEED_FONT_PACKAGE))
+    if lacking:
+        raise SystemExit("icon_seed.py: " + "; ".join(lacking))
+    if args.out:
+        paths = {size: os.path.join(args.out, "icon%d.txt" % size) for size in ICON_SIZES}
+    else:
+        paths = {size: icon_map_path(size) for size in ICON_SIZES}
+    existing = [p for p in paths.values() if os.path.exists(p)]
+    if existing and not args.force:
+        raise SystemExit("icon_seed.py: %s already exist%s; these are the hand-cleaned maps, "
+                         "pass --force to replace them with fresh drafts, or --out DIR"
+                         % (" and ".join(existing), "s" if len(existing) == 1 else ""))
+    for size, path in paths.items():
+        os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "w") as f:
             f.write("\n".join(draft(size)) + "\n")
         print("wrote", path)

@@ -8,24 +8,15 @@ pixels are quantised to the unlit lamp's sixteen greys, so the lit lamp carries 
 """
 
 import math
+import os
+import sys
 
-W, H = 50, 48
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from artdefs import (LAMP_CORNER_PIXELS as CORNER_PIXELS, LAMP_GREYS as GREYS,  # noqa: E402
+                     LAMP_HEIGHT as H, LAMP_LIT_ENTRIES as LIT_ENTRIES, LAMP_WIDTH as W, WHITE,
+                     YELLOW, YELLOW_DARK, YELLOW_LIGHT, YELLOW_TOP)
+
 SS = 8                      # supersamples per pixel side
-CORNER_PIXELS = 458         # white pixels outside the disc, the same in both pictures
-LIT_ENTRIES = 135           # distinct colours the lit picture uses
-
-# The unlit lamp's colour table, in stored order.
-GREYS = [(20, 24, 24), (52, 54, 54), (88, 93, 92), (118, 123, 123), (136, 141, 138),
-         (152, 156, 156), (168, 173, 171), (186, 190, 189), (202, 209, 206), (214, 214, 214),
-         (214, 222, 218), (222, 226, 226), (231, 231, 231), (239, 239, 239), (247, 247, 247),
-         (255, 255, 255)]
-WHITE = (255, 255, 255)
-
-# The lit face's own yellows.
-YELLOW = (231, 231, 140)
-YELLOW_LIGHT = (239, 239, 148)
-YELLOW_DARK = (222, 222, 123)
-YELLOW_TOP = (247, 247, 231)
 
 # Outer outline of the lamp; the corner search below settles its exact size.
 OUTER_CX, OUTER_CY = 25.0, 24.0
