@@ -7,6 +7,7 @@
 #include "controls/ControlProcs.h"
 #include "gdi/Gdi.h"
 #include "text/Text.h"
+#include "window/RunState.h"
 #include "window/Window.h"
 
 namespace platform::controls {
@@ -22,8 +23,7 @@ struct ButtonState {
 };
 
 StateTable<ButtonState>& States() {
-  static StateTable<ButtonState> table;
-  return table;
+  return window::RunState<StateTable<ButtonState>>();
 }
 
 bool IsDefault(HWND hwnd) {

@@ -21,6 +21,7 @@
 #include "controls/LineMeasure.h"
 #include "gdi/Gdi.h"
 #include "text/Text.h"
+#include "window/RunState.h"
 #include "window/Window.h"
 #include "window/WindowSystem.h"
 
@@ -41,8 +42,7 @@ struct EditState {
 };
 
 StateTable<EditState>& States() {
-  static StateTable<EditState> table;
-  return table;
+  return window::RunState<StateTable<EditState>>();
 }
 
 // ---------------------------------------------------------------------------------------------

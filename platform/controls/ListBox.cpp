@@ -12,6 +12,7 @@
 #include "controls/ControlProcs.h"
 #include "gdi/Gdi.h"
 #include "text/Text.h"
+#include "window/RunState.h"
 #include "window/Window.h"
 
 namespace platform::controls {
@@ -46,8 +47,7 @@ struct ListState {
 };
 
 StateTable<ListState>& States() {
-  static StateTable<ListState> table;
-  return table;
+  return window::RunState<StateTable<ListState>>();
 }
 
 int Count(const ListState& state) {

@@ -10,6 +10,7 @@
 #include "gdi/GdiInternal.h"
 #include "resource/Resource.h"
 #include "text/Text.h"
+#include "window/RunState.h"
 #include "window/Window.h"
 #include "window/WindowSystem.h"
 
@@ -27,8 +28,7 @@ struct StaticState {
 };
 
 StateTable<StaticState>& States() {
-  static StateTable<StaticState> table;
-  return table;
+  return window::RunState<StateTable<StaticState>>();
 }
 
 DWORD TypeOf(HWND hwnd) {

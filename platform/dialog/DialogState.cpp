@@ -6,14 +6,18 @@
 
 #include "gdi/Gdi.h"
 #include "win/HandleTable.h"
+#include "window/RunState.h"
 
 namespace platform::dialog {
 
 namespace {
 
+struct DialogStates {
+  std::unordered_map<std::uintptr_t, std::shared_ptr<DialogState>> byWindow;
+};
+
 std::unordered_map<std::uintptr_t, std::shared_ptr<DialogState>>& States() {
-  static std::unordered_map<std::uintptr_t, std::shared_ptr<DialogState>> states;
-  return states;
+  return window::RunState<DialogStates>().byWindow;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "dialog/ModalLoop.h"
 #include "gdi/Gdi.h"
 #include "text/Text.h"
+#include "window/RunState.h"
 #include "window/Window.h"
 #include "window/WindowSystem.h"
 
@@ -27,9 +28,12 @@ constexpr int kButtonPadding = 8;
 constexpr const char16_t* kButtonLabel = u"OK";
 constexpr DWORD kBoxStyle = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
 
+struct OpenBoxes {
+  std::vector<OpenBox> boxes;  // innermost last
+};
+
 std::vector<OpenBox>& Boxes() {
-  static std::vector<OpenBox> boxes;
-  return boxes;
+  return window::RunState<OpenBoxes>().boxes;
 }
 
 // What the box's dialog procedure paints; lives on MessageBox's stack for the box's life.

@@ -9,15 +9,20 @@
 #include "dialog/DialogCreate.h"
 #include "dialog/DialogFocus.h"
 #include "dialog/DialogState.h"
+#include "window/RunState.h"
 #include "window/Window.h"
 
 namespace platform::dialog {
 
 namespace {
 
+// The dialogs whose modal loops are running, innermost last.
+struct ModalLoops {
+  std::vector<HWND> dialogs;
+};
+
 std::vector<HWND>& ModalStack() {
-  static std::vector<HWND> stack;
-  return stack;
+  return window::RunState<ModalLoops>().dialogs;
 }
 
 // Keeps the stack right however the loop is left.

@@ -8,6 +8,7 @@
 #include "resource/Resource.h"
 #include "shell/ShellState.h"
 #include "win/LittleEndian.h"
+#include "window/RunState.h"
 #include "window/Window.h"
 #include "window/WindowSystem.h"
 
@@ -55,8 +56,7 @@ HWND CreateShellWindow(LPCWSTR className, bool visible, const RECT& where, HWND 
 }
 
 ShellState& State() {
-  static ShellState state;
-  return state;
+  return window::RunState<ShellState>();
 }
 
 RECT WorkArea() {
@@ -66,9 +66,7 @@ RECT WorkArea() {
 
 void EnsureShell() {
   ShellState& s = State();
-  if (s.navBar != nullptr && ::IsWindow(s.navBar)) return;
-  // A new run of the window system: nothing of the last one is left.
-  s = ShellState{};
+  if (s.navBar != nullptr) return;
   window::SetTopLevelHook(&OnTopLevelEvent);
   RegisterNavigationBarClass();
   RegisterMenuBarClass();

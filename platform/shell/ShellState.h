@@ -1,6 +1,6 @@
 // What the shell knows of the screen: its three windows, per dialog the flags SHInitDialog gave
 // it (Done button, full-screen sizing), and the presses its windows are tracking. One ShellState
-// lives per window-system run: EnsureShell starts it afresh.
+// lives per window-system run (a window::RunState): the next run starts without any of it.
 #pragma once
 
 #include <map>

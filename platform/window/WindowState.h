@@ -85,7 +85,6 @@ struct WindowDc {
 struct System {
   Backend* backend = nullptr;
   RECT workArea{0, 0, kScreenWidth, kScreenHeight};
-  Clock* clock = nullptr;
   bool running = false;
   bool stopping = false;
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "gdi/Gdi.h"
+#include "window/RunState.h"
 #include "window/Window.h"
 #include "window/WindowState.h"
 
@@ -12,9 +13,10 @@ namespace platform::window {
 void Start(Backend& backend, Clock& clock) {
   System& sys = Sys();
   if (sys.running) throw std::logic_error("window system started twice");
+  // Whatever was made before this run (or left by one that never stopped) is not this run's.
+  EndRunStates();
   sys = System{};
   sys.backend = &backend;
-  sys.clock = &clock;
   sys.running = true;
   SetCurrentClock(&clock);
 }
@@ -38,6 +40,7 @@ void Stop() {
     if (!sys.topLevels.empty() && sys.topLevels.back() == top) sys.topLevels.pop_back();
   }
   for (const auto& [hdc, dc] : sys.dcs) DeleteDC(ToHandle<HDC>(hdc));
+  EndRunStates();
   sys = System{};
   SetCurrentClock(nullptr);
 }
