@@ -84,14 +84,17 @@ int main(int argc, char** argv) {
   // Everything from here on runs on the program's own thread, whose stack is deep enough for
   // handlers nested inside pumps.
   return platform::afx::RunOnProgramThread([&] {
-    // Reading the font configuration takes a few milliseconds of CPU, as does opening the
-    // window: the fonts are looked up on a second thread meanwhile. Nothing else touches the
-    // fonts until the thread has been joined.
-    std::thread fonts = platform::StartQuietThread(
-        [] { platform::text::DescribeFace(platform::gdi::SystemFontData()); });
+    // Without built-in fonts, reading the font configuration takes a few milliseconds of CPU,
+    // as does opening the window: the fonts are then looked up on a second thread meanwhile.
+    // Nothing else touches the fonts until the thread has been joined.
+    std::thread fonts;
+    if (!platform::text::HasBuiltInGlyphs(platform::gdi::SystemFontData())) {
+      fonts = platform::StartQuietThread(
+          [] { platform::text::DescribeFace(platform::gdi::SystemFontData()); });
+    }
     std::string error;
     auto sdl = platform::sdl2::CreateSdl2Backend(platform::afx::ApplicationName(exe), &error);
-    fonts.join();
+    if (fonts.joinable()) fonts.join();
     if (!sdl) {
       // The back end says what failed, e.g. "cannot open a display: x11 not available".
       std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());

@@ -3,7 +3,7 @@
 
 #include "gdi/Gdi.h"
 #include "gdi/GdiInternal.h"
-#include "text/FontMapper.h"
+#include "text/FontCatalog.h"
 
 namespace platform::text {
 
@@ -14,7 +14,7 @@ std::optional<DcText> TextOf(HDC hdc) {
   if (target == nullptr) return std::nullopt;
   DcText dc;
   dc.logFont = gdi::FontOf(hdc);
-  dc.font = &FontMapper::Instance().FontFor(dc.logFont);
+  dc.font = &FontFor(dc.logFont);
   dc.canvas.surface = target;
   dc.canvas.origin = gdi::OriginOf(hdc);
   dc.canvas.visible = gdi::VisibleRectsOf(hdc);

@@ -4,14 +4,14 @@
 
 #include <optional>
 
-#include "text/RealizedFont.h"
+#include "text/TextFont.h"
 #include "text/TextRun.h"
 #include "win/WinTypes.h"
 
 namespace platform::text {
 
 struct DcText {
-  RealizedFont* font = nullptr;
+  TextFont* font = nullptr;
   LOGFONT logFont{};
   Canvas canvas;
   RunStyle style;  // colours, OPAQUE mode and the font's underline and strike-out

@@ -32,7 +32,7 @@ int DrawText(HDC hdc, LPCWSTR text, int length, RECT* rect, UINT format) {
     return 0;
   }
 
-  RealizedFont& font = *dc->font;
+  TextFont& font = *dc->font;
   const FontMetrics& m = font.Metrics();
   PrefixedText shown;
   if (format & DT_NOPREFIX) {

@@ -3,6 +3,7 @@
 #include "text/FontMapper.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
@@ -17,6 +18,8 @@ constexpr int kDefaultEmPixels = 11;  // the system font, Tahoma 8 pt at 96 dpi
 // Far beyond any text on a 240 x 320 screen; keeps a wild lfHeight from asking FreeType for
 // glyph bitmaps of gigabytes.
 constexpr int kMaxEmPixels = 2048;
+
+std::atomic<bool> g_started{false};
 
 bool EqualsIgnoringCase(std::u16string_view a, std::u16string_view b) {
   if (a.size() != b.size()) return false;
@@ -73,6 +76,23 @@ std::string MappedFamily(const LOGFONT& lf) {
   return platform::Utf16ToUtf8(name);
 }
 
+FaceRequest RequestFor(const LOGFONT& lf) {
+  FaceRequest request;
+  request.family = MappedFamily(lf);
+  request.pixelSize = RequestedEmPixels(lf);
+  request.bold = lf.lfWeight >= 600;
+  request.italic = lf.lfItalic != 0;
+  return request;
+}
+
+FontMapper::FontMapper() {
+  g_started = true;
+}
+
+bool FontMapper::Started() {
+  return g_started;
+}
+
 FontMapper& FontMapper::Instance() {
   static FontMapper mapper;
   return mapper;
@@ -94,11 +114,7 @@ FaceInfo FontMapper::Describe(const LOGFONT& lf) {
 }
 
 const FontMapper::Resolved& FontMapper::Resolve(const LOGFONT& lf) {
-  FaceRequest request;
-  request.family = MappedFamily(lf);
-  request.pixelSize = RequestedEmPixels(lf);
-  request.bold = lf.lfWeight >= 600;
-  request.italic = lf.lfItalic != 0;
+  FaceRequest request = RequestFor(lf);
   LogFontKey key{request.family, lf.lfHeight, request.bold, request.italic};
   auto it = m_resolved.find(key);
   if (it != m_resolved.end()) return it->second;
@@ -153,10 +169,6 @@ RealizedFont* FontMapper::StandIn(const FaceRequest& request, int emPixels, char
     if (font.OwnGlyph(cp) != nullptr) return &font;
   }
   return nullptr;
-}
-
-FaceInfo DescribeFace(const LOGFONT& lf) {
-  return FontMapper::Instance().Describe(lf);
 }
 
 const char* FontMapper::Intern(const std::string& s) {

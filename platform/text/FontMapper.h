@@ -27,9 +27,16 @@ int RequestedEmPixels(const LOGFONT& lf);
 // substitutes; any other name goes through unchanged.
 std::string MappedFamily(const LOGFONT& lf);
 
+// What fontconfig is asked for a LOGFONT: the mapped family, the requested em, bold from weight
+// 600 up, italic. Two LOGFONTs with the same request and height realise the same font.
+FaceRequest RequestFor(const LOGFONT& lf);
+
 class FontMapper {
 public:
+  // The mapper, made on first use: that initialises fontconfig and FreeType.
   static FontMapper& Instance();
+  // Whether the mapper has been made (the font libraries initialised) in this process.
+  static bool Started();
 
   RealizedFont& FontFor(const LOGFONT& lf);
   FaceInfo Describe(const LOGFONT& lf);
@@ -44,7 +51,7 @@ private:
   using LogFontKey = std::tuple<std::string, LONG, bool, bool>;
   using RealizedKey = std::tuple<std::string, int, int, bool, bool>;
 
-  FontMapper() = default;
+  FontMapper();
   const Resolved& Resolve(const LOGFONT& lf);
   RealizedFont& Realize(const FaceMatch* match, int emPixels, const FaceRequest& request);
   RealizedFont* StandIn(const FaceRequest& request, int emPixels, char32_t cp);

@@ -12,21 +12,9 @@
 #include <unordered_map>
 
 #include "text/Glyph.h"
+#include "text/TextFont.h"
 
 namespace platform::text {
-
-struct FontMetrics {
-  int emPixels = 0;
-  int ascent = 0;
-  int descent = 0;
-  int height = 0;  // ascent + descent
-  int aveCharWidth = 0;
-  int maxCharWidth = 0;
-  int underlineOffset = 0;  // below the baseline, to the line's top
-  int strikeoutOffset = 0;  // above the baseline, to the line's top
-  int lineThickness = 1;
-  std::uint8_t pitchAndFamily = 0;  // as TEXTMETRIC reports it
-};
 
 // Synthetic styles, for a face that lacks the bold or italic that was asked for.
 struct Synthesis {
@@ -34,7 +22,7 @@ struct Synthesis {
   bool oblique = false;
 };
 
-class RealizedFont {
+class RealizedFont final : public TextFont {
 public:
   // A stand-in for a character this font's face lacks (null when no face has it).
   using FallbackFinder = std::function<RealizedFont*(char32_t)>;
@@ -42,19 +30,19 @@ public:
   // `face` may be null (no usable face at all): every character is then a box and the metrics
   // are derived from the em size alone.
   RealizedFont(FT_Face face, int emPixels, Synthesis synthesis);
-  ~RealizedFont();
+  ~RealizedFont() override;
   RealizedFont(const RealizedFont&) = delete;
   RealizedFont& operator=(const RealizedFont&) = delete;
 
   void SetFallback(FallbackFinder finder) { m_fallback = std::move(finder); }
   void SetPitchAndFamily(std::uint8_t value) { m_metrics.pitchAndFamily = value; }
 
-  const FontMetrics& Metrics() const { return m_metrics; }
+  const FontMetrics& Metrics() const override { return m_metrics; }
   bool HasFace() const { return m_face != nullptr; }
   FT_Face Face() const { return m_face; }
 
   // The glyph that draws `cp`: this face's, a stand-in face's, or the box.
-  const Glyph& GlyphFor(char32_t cp);
+  const Glyph& GlyphFor(char32_t cp) override;
   // This face's own glyph for `cp`, or null when its character map has none.
   const Glyph* OwnGlyph(char32_t cp);
   bool IsBox(const Glyph& glyph) const { return &glyph == &m_box; }

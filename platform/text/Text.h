@@ -24,12 +24,18 @@ constexpr UINT ETO_CLIPPED = 0x0004;
 
 namespace platform::text {
 
-// The file and family that the font mapper picked for a LOGFONT (for tests and diagnostics).
+// The file and family that draw a LOGFONT (for tests and diagnostics): for a font built into
+// the program, the face the build chose; otherwise what the font mapper picks (empty when no
+// installed face matches).
 struct FaceInfo {
   const char* family = "";
   const char* file = "";
   bool serif = false;
 };
 FaceInfo DescribeFace(const LOGFONT& lf);
+
+// Whether the program carries this font's glyphs for printable ASCII and Latin-1, so that text
+// in it draws without fontconfig, FreeType or any installed font.
+bool HasBuiltInGlyphs(const LOGFONT& lf);
 
 }  // namespace platform::text

@@ -14,9 +14,9 @@ void DrawLine(gdi::Surface& surface, const RECT& clip, int left, int right, int 
   FillArea(surface, clip, RECT{left, top, right, top + thickness}, color);
 }
 
-void DrawRunIn(gdi::Surface& surface, const RECT& clip, RealizedFont& font,
-               std::u16string_view text, std::span<const int> advances, int left, int top,
-               const RunStyle& style, std::span<const std::uint8_t> underlined) {
+void DrawRunIn(gdi::Surface& surface, const RECT& clip, TextFont& font, std::u16string_view text,
+               std::span<const int> advances, int left, int top, const RunStyle& style,
+               std::span<const std::uint8_t> underlined) {
   const FontMetrics& m = font.Metrics();
   const int baseline = top + m.ascent;
   const int width = SumOf(advances);
@@ -50,7 +50,7 @@ void DrawRunIn(gdi::Surface& surface, const RECT& clip, RealizedFont& font,
 
 }  // namespace
 
-std::vector<int> UnitAdvances(RealizedFont& font, std::u16string_view text) {
+std::vector<int> UnitAdvances(TextFont& font, std::u16string_view text) {
   std::vector<int> advances(text.size(), 0);
   for (const Character& c : DecodeUtf16(text)) {
     advances[static_cast<std::size_t>(c.firstUnit)] = font.GlyphFor(c.codePoint).advance;
@@ -78,7 +78,7 @@ void FillOnCanvas(Canvas& canvas, const RECT& logical, COLORREF color) {
   for (const RECT& clip : canvas.visible) FillArea(*canvas.surface, clip, area, color);
 }
 
-void DrawRun(Canvas& canvas, RealizedFont& font, std::u16string_view text,
+void DrawRun(Canvas& canvas, TextFont& font, std::u16string_view text,
              std::span<const int> advances, int x, int y, const RunStyle& style,
              std::span<const std::uint8_t> underlined) {
   if (canvas.surface == nullptr) return;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "gdi/Surface.h"
-#include "text/RealizedFont.h"
+#include "text/TextFont.h"
 #include "win/WinTypes.h"
 
 namespace platform::text {
@@ -33,7 +33,7 @@ struct RunStyle {
 
 // The advance of each code unit. A surrogate pair's character advances on its first unit;
 // its second unit adds 0, so the sum is the run's width and a prefix sum is a caret position.
-std::vector<int> UnitAdvances(RealizedFont& font, std::u16string_view text);
+std::vector<int> UnitAdvances(TextFont& font, std::u16string_view text);
 int SumOf(std::span<const int> values);
 
 // Limits the canvas to a rectangle (surface coordinates).
@@ -44,7 +44,7 @@ void FillOnCanvas(Canvas& canvas, const RECT& logical, COLORREF color);
 // Draws `text` with its cell's top-left at logical (x, y), the pen moving by `advances` (one
 // per code unit). `underlined`, when not empty, marks code units that get an underline of
 // their own (the mnemonic of a prefixed label).
-void DrawRun(Canvas& canvas, RealizedFont& font, std::u16string_view text,
+void DrawRun(Canvas& canvas, TextFont& font, std::u16string_view text,
              std::span<const int> advances, int x, int y, const RunStyle& style,
              std::span<const std::uint8_t> underlined = {});
 
