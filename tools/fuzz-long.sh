@@ -7,8 +7,7 @@
 #   tools/fuzz-long.sh [seconds-per-target] [target...]
 #
 # NORVALE_FUZZ_CORPUS overrides the corpus folder (tools/fuzz-short.sh starts from an empty
-# one each time); NORVALE_FUZZ_COMPONENTS the components built: gdi and resource are enough for
-# fuzz_resfile, fuzz_dib and fuzz_dialog_template, fuzz_dialog_create needs the default list.
+# one each time). Only the fuzz targets and what they link are built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,12 +20,11 @@ esac
 
 build=build-fuzz
 corpus=${NORVALE_FUZZ_CORPUS:-$build/corpus}
-components=${NORVALE_FUZZ_COMPONENTS:-gdi;text;window;backend;resource;controls;dialog}
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DNORVALE_FUZZ=ON -DNORVALE_TESTS=OFF -DNORVALE_BENCH=OFF "-DNORVALE_WERROR=${NORVALE_WERROR:-OFF}" \
-  "-DNORVALE_COMPONENTS=$components" >/dev/null
+  >/dev/null
 if [ ${#targets[@]} -eq 0 ]; then
   mapfile -t targets <"$build/tests/fuzz/fuzz-targets.txt"
 fi

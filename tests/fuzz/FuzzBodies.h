@@ -20,11 +20,9 @@ void FuzzDib(std::span<const std::uint8_t> bytes);
 // The bytes as a dialog template; what parses is written out again and must parse to the same.
 void FuzzDialogTemplate(std::span<const std::uint8_t> bytes);
 
-#ifdef NORVALE_FUZZ_DIALOG_CREATE
 // The bytes as a dialog template made into a dialog on the headless screen, painted, given
-// clicks and keys and destroyed. Built only with the window, controls, dialog and back-end rooms.
+// clicks and keys and destroyed.
 void FuzzDialogCreate(std::span<const std::uint8_t> bytes);
-#endif
 
 struct FuzzTarget {
   std::string_view name;  // the executable, and the folder of its seeds and regressions
@@ -35,9 +33,7 @@ inline constexpr FuzzTarget kFuzzTargets[] = {
     {"fuzz_resfile", FuzzResFile},
     {"fuzz_dib", FuzzDib},
     {"fuzz_dialog_template", FuzzDialogTemplate},
-#ifdef NORVALE_FUZZ_DIALOG_CREATE
     {"fuzz_dialog_create", FuzzDialogCreate},
-#endif
 };
 
 }  // namespace norvale::fuzz
