@@ -1,9 +1,10 @@
-// The phonetic list through the real program: the rows "Phonetic" makes, and the text changes
-// and selections that empty the list and the symbol text.
+// The phonetic list through the real program: the rows "Phonetic" makes, the text changes and
+// selections that empty the list and the symbol text, and the list's scroll bar.
 #include <gtest/gtest.h>
 
 #include "ProgramRun.h"
 #include "SpellerDlg.h"
+#include "win/Color.h"
 
 namespace norvale::test {
 namespace {
@@ -134,6 +135,77 @@ TEST(PhoneticList, SelectingARowEmptiesTheSymbolTextAndLeavesThePicture) {
   EXPECT_EQ(symbolBefore, u". -");
   EXPECT_EQ(symbolAfter, u"");
   EXPECT_EQ(pictureBefore, pictureAfter);
+}
+
+// The list's scroll bar shows only while some rows are out of view. A small square of the strip
+// where the bar shows, beside the first row, holds the up arrow's glyph while the bar shows, and
+// the selected first row's highlight where the rows take the full width.
+TEST(PhoneticList, TheScrollBarShowsOnlyWhileRowsAreOutOfView) {
+  struct Look {
+    std::uint64_t at = 0;
+    bool bar = true;
+    LONG width = 0;
+  };
+  const struct {
+    const char* text;
+    bool outOfView;
+  } cases[] = {{"ab", false}, {"norvale", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    ProgramRun run;
+    Look atStart, filled, emptied;
+    RECT strip{};  // in screen coordinates: where the bar shows, beside the first row
+    const auto look = [](Look& l, std::uint64_t at) {
+      return [&l, at] {
+        HWND list = ProgramRun::Control(IDC_LIST_WORDS);
+        l.at = at;
+        l.bar = (::GetWindowLong(list, GWL_STYLE) & WS_VSCROLL) != 0;
+        RECT client{};
+        ::GetClientRect(list, &client);
+        l.width = client.right;
+      };
+    };
+    run.Probe(0, look(atStart, 0));
+    run.Probe(1, [&] {
+      HWND list = ProgramRun::Control(IDC_LIST_WORDS);
+      POINT corner{atStart.width - ::GetSystemMetrics(SM_CXVSCROLL) + 3, 3};
+      ::ClientToScreen(list, &corner);
+      strip = RECT{corner.x, corner.y, corner.x + 7, corner.y + 7};
+    });
+    const std::string text = c.text;
+    run.Type(10, std::u16string(text.begin(), text.end()));
+    run.ClickControl(20, IDC_BTN_PHONETIC);
+    run.SelectRow(30, 0);
+    run.Probe(40, look(filled, 40));
+    run.ClickControl(45, IDC_EDIT_TEXT);
+    run.Type(50, u"x");  // a change of the text empties the list
+    run.Probe(60, look(emptied, 60));
+    run.Close(70);
+    run.Run();
+
+    const auto count = [&](const Look& l, int colour) {
+      const platform::gdi::Surface region = run.RegionAt(l.at, strip);
+      const std::uint32_t rgb = platform::ToPixel(::GetSysColor(colour));
+      return static_cast<int>(
+          std::count_if(region.pixels.begin(), region.pixels.end(),
+                        [&](std::uint32_t p) { return (p & 0xFFFFFF) == rgb; }));
+    };
+    const LONG full = atStart.width;
+    const LONG narrow = full - ::GetSystemMetrics(SM_CXVSCROLL);
+    EXPECT_FALSE(atStart.bar) << "the list starts empty";
+    EXPECT_EQ(count(atStart, COLOR_WINDOW), 49);
+    EXPECT_EQ(filled.bar, c.outOfView);
+    EXPECT_EQ(filled.width, c.outOfView ? narrow : full);
+    if (c.outOfView) {
+      EXPECT_GT(count(filled, COLOR_BTNTEXT), 0) << "the up arrow";
+      EXPECT_EQ(count(filled, COLOR_HIGHLIGHT), 0);
+    } else {
+      EXPECT_EQ(count(filled, COLOR_HIGHLIGHT), 49) << "the highlight spans the full width";
+    }
+    EXPECT_FALSE(emptied.bar);
+    EXPECT_EQ(emptied.width, full);
+    EXPECT_EQ(count(emptied, COLOR_WINDOW), 49);
+  }
 }
 
 }  // namespace
