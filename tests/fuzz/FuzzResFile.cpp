@@ -135,8 +135,11 @@ std::u16string Lowered(const std::u16string& text) {
 }
 
 std::u16string NumericName(WORD id) {
-  const std::string digits = "#" + std::to_string(id);
-  return std::u16string(digits.begin(), digits.end());
+  // Built up rather than as "#" + std::to_string(id): GCC 12 at -O3 takes that operator+ for
+  // an overlapping copy (a false -Wrestrict inside std::string).
+  std::u16string name = u"#";
+  for (const char digit : std::to_string(id)) name.push_back(static_cast<char16_t>(digit));
+  return name;
 }
 
 void CheckBitmap(HBITMAP bitmap) {
