@@ -1,26 +1,66 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Norvale need, if any are
-# missing. Runs apt-get as root (through sudo when started as another user).
+# Installs the Debian packages Norvale needs, if any are missing:
+#   tools/install-deps.sh           what building and running the program need
+#   tools/install-deps.sh --tests   that, and what the tests, the checks of the desktop files,
+#                                   the Debian package and fuzzing need
+# Runs apt-get as root, through sudo when started as another user; with neither, prints the
+# apt-get line to run as root and exits 1.
 set -euo pipefail
 
-packages=(
-  cmake ninja-build g++ clang llvm libclang-rt-14-dev
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
+# Building and running.
+build_packages=(
+  cmake ninja-build g++ llvm # llvm-rc compiles the resource scripts
   libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev
+  libxcb1-dev libxcb-shm0-dev libxkbcommon-dev libxkbcommon-x11-dev libxcb-xkb-dev
+  libxcb-imdkit-dev
   fonts-dejavu-core fonts-dejavu-extra
-  xvfb xdotool x11-apps x11-utils imagemagick
+)
+# Tests, benchmarks and fuzzing (clang's libFuzzer), the end-to-end runs in Xvfb and Weston,
+# and the validators of the desktop files and the Debian package.
+test_packages=(
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
+  libx11-dev xvfb xdotool x11-apps x11-utils imagemagick weston xclip
+  desktop-file-utils appstream man-db lintian dpkg-dev file fakeroot binutils gzip
 )
 
+packages=("${build_packages[@]}")
+for arg in "$@"; do
+  case $arg in
+    --tests) packages+=("${test_packages[@]}") ;;
+    -h | --help)
+      echo "usage: tools/install-deps.sh [--tests]"
+      exit 0
+      ;;
+    *)
+      echo "install-deps.sh: unknown option $arg (try --help)" >&2
+      exit 2
+      ;;
+  esac
+done
+
+# One dpkg-query for all: it prints a line for each package it knows, installed or not.
+declare -A installed=()
+while read -r name status; do
+  [ "$status" = "install ok installed" ] && installed[$name]=1
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 as_root=()
-[ "$(id -u)" -ne 0 ] && as_root=(sudo)
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    {
+      echo "install-deps.sh: these packages are missing, and installing them needs root; run as root:"
+      echo "apt-get install --no-install-recommends ${missing[*]}"
+    } >&2
+    exit 1
+  fi
+  as_root=(sudo)
+fi
 export DEBIAN_FRONTEND=noninteractive
 "${as_root[@]}" apt-get update -qq
 "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
