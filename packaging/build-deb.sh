@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds the Debian package as a distribution would: Debian's compiler and linker flags
+# (dpkg-buildflags: fortify, stack protector, format checks, RELRO), the system's shared C++
+# runtime, the tests built and run, then `cpack -G DEB` and lintian on the result.
+#   packaging/build-deb.sh [build-dir]       (default build-deb; extra cmake options in
+#                                             NORVALE_DEB_CMAKE_OPTIONS, e.g. -DNORVALE_WERROR=ON)
+# Exits non-zero when the build or a test fails or lintian reports an error.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build-deb}
+
+for tool in dpkg-buildflags dpkg-shlibdeps lintian; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "build-deb.sh: $tool is missing: run tools/install-deps.sh --tests" >&2
+    exit 1
+  fi
+done
+
+# CMake reads no CPPFLAGS; Debian's own CMake helper passes them with the compiler flags.
+cppflags=$(dpkg-buildflags --get CPPFLAGS)
+export CFLAGS="$(dpkg-buildflags --get CFLAGS) $cppflags"
+export CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $cppflags"
+export LDFLAGS=$(dpkg-buildflags --get LDFLAGS)
+
+# shellcheck disable=SC2086  # the options are words on purpose
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None -DNORVALE_STATIC_RUNTIME=OFF \
+  -DNORVALE_BENCH=OFF ${NORVALE_DEB_CMAKE_OPTIONS:-}
+cmake --build "$build"
+ctest --test-dir "$build" --output-on-failure
+(cd "$build" && cpack -G DEB)
+
+deb=$(find "$build" -maxdepth 1 -name 'norvale_*.deb' -newer "$build/CMakeCache.txt" | head -n 1)
+if [ -z "$deb" ]; then
+  echo "build-deb.sh: cpack made no package" >&2
+  exit 1
+fi
+echo "Package: $deb"
+dpkg-deb --info "$deb"
+# lintian's exit status: non-zero for errors (and for warnings only with --fail-on warning).
+lintian --fail-on error --info "$deb"

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The install step into a scratch prefix, as the README's install line runs it (--strip): the
+# program, stripped, and every file the desktop needs, under the GNU directories; and the
+# manifest that uninstalling reads names exactly what was installed.
+#   install_test.sh <build-dir> <scratch-dir>
+set -euo pipefail
+build=$1
+scratch=$2
+prefix=$scratch/prefix
+id=org.example.Norvale
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+mkdir -p "$scratch"
+rm -rf "$prefix"
+# Installing rewrites the build folder's manifest, which may be the user's own install's: it is
+# put back afterwards.
+manifest=$build/install_manifest.txt
+saved=$scratch/install_manifest.saved
+rm -f "$saved"
+if [ -f "$manifest" ]; then cp "$manifest" "$saved"; fi
+restore() { if [ -f "$saved" ]; then mv "$saved" "$manifest"; else rm -f "$manifest"; fi; }
+trap restore EXIT
+cmake --install "$build" --strip --prefix "$prefix" >/dev/null
+
+expected=(
+  bin/norvale
+  "share/applications/$id.desktop"
+  "share/metainfo/$id.metainfo.xml"
+  share/man/man1/norvale.1.gz
+  share/doc/norvale/copyright
+  share/doc/norvale/changelog.gz
+)
+for size in 16 32 48 64 128 256; do
+  expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png")
+done
+for f in "${expected[@]}"; do
+  [ -f "$prefix/$f" ] || fail "not installed: $f"
+done
+[ -x "$prefix/bin/norvale" ] || fail "the program is not executable"
+if readelf -S "$prefix/bin/norvale" | grep -q '\.symtab'; then
+  fail "the installed program is not stripped"
+fi
+gzip -t "$prefix/share/man/man1/norvale.1.gz" || fail "the manual page is no gzip file"
+
+# Everything installed is in the manifest, so `xargs rm < install_manifest.txt` removes it all.
+installed=$(cd "$prefix" && find . -type f | sed "s|^\.|$prefix|" | sort)
+listed=$(sort "$manifest")
+[ "$installed" = "$listed" ] || fail "the manifest and the installed files differ:
+$(diff <(echo "$installed") <(echo "$listed"))"
+[ "$(echo "$installed" | wc -l)" -eq "${#expected[@]}" ] || fail "unexpected files: $installed"
+echo "ok: install"
