@@ -87,6 +87,116 @@ DibError ReadHeader(std::span<const std::uint8_t> b, DibKind kind, Header* h) {
   return DibError::None;
 }
 
+// Where everything after the header lies, and what the colour masks and table say.
+struct Layout {
+  std::array<std::uint32_t, 3> masks{};  // red, green, blue at 16 and 32 bits
+  std::vector<std::uint32_t> palette;    // 1 to 8 bits: 2^bpp entries, black beyond the table
+  std::uint64_t pixelsAt = 0;
+  std::uint64_t stride = 0;
+  std::uint64_t maskAt = 0;  // icon images: the AND mask after the pixels
+  std::uint64_t maskStride = 0;
+};
+
+// After the header: the three colour masks (BI_BITFIELDS with a plain 40-byte header; the
+// larger header versions hold them inside), the colour table, the pixel rows, and for an icon
+// image the mask rows; each checked to lie within the bytes.
+DibError ReadLayout(std::span<const std::uint8_t> b, DibKind kind, const Header& h, Layout* l) {
+  std::uint64_t at = h.headerSize;
+  l->masks = {0x7C00, 0x03E0, 0x001F};  // 5-5-5 for BI_RGB at 16 bits
+  if (h.bitsPerPixel == 32) l->masks = {0x00FF0000, 0x0000FF00, 0x000000FF};
+  if (h.compression == kBiBitfields) {
+    const std::uint64_t maskAt = h.headerSize == kInfoHeaderSize ? at : kInfoHeaderSize;
+    if (h.headerSize == kInfoHeaderSize) at += 12;
+    if (maskAt + 12 > b.size()) return DibError::TruncatedMasks;
+    l->masks = {ReadU32(b, maskAt), ReadU32(b, maskAt + 4), ReadU32(b, maskAt + 8)};
+  }
+
+  std::uint64_t tableEntries = h.colorsUsed;
+  if (h.bitsPerPixel <= 8 && tableEntries == 0) tableEntries = std::uint64_t{1} << h.bitsPerPixel;
+  const std::uint64_t tableAt = at;
+  if (tableAt + tableEntries * 4 > b.size()) return DibError::TruncatedColorTable;
+  at += tableEntries * 4;
+  // Indices beyond the table are black; only 2^bpp entries are reachable anyway.
+  if (h.bitsPerPixel <= 8) {
+    l->palette.assign(std::size_t{1} << h.bitsPerPixel, 0);
+    const std::uint64_t usable = std::min<std::uint64_t>(tableEntries, l->palette.size());
+    for (std::uint64_t i = 0; i < usable; ++i) {
+      const std::uint64_t e = tableAt + i * 4;  // blue, green, red, reserved
+      l->palette[i] = (static_cast<std::uint32_t>(b[e + 2]) << 16) |
+                      (static_cast<std::uint32_t>(b[e + 1]) << 8) | b[e];
+    }
+  }
+
+  const std::uint64_t rows = static_cast<std::uint64_t>(h.height);
+  l->pixelsAt = at;
+  l->stride = Stride(static_cast<std::uint64_t>(h.width), h.bitsPerPixel);
+  if (at + l->stride * rows > b.size()) return DibError::TruncatedPixels;
+  l->maskStride = Stride(static_cast<std::uint64_t>(h.width), 1);
+  l->maskAt = at + l->stride * rows;
+  if (kind == DibKind::IconImage && l->maskAt + l->maskStride * rows > b.size()) {
+    return DibError::TruncatedIconMask;
+  }
+  return DibError::None;
+}
+
+void DecodePixels(std::span<const std::uint8_t> b, const Header& h, const Layout& l,
+                  Surface* pixels) {
+  const int width = static_cast<int>(h.width);
+  const int height = static_cast<int>(h.height);
+  const Channel red(l.masks[0]), green(l.masks[1]), blue(l.masks[2]);
+  for (int y = 0; y < height; ++y) {
+    // Bottom-up data stores the bottom row first.
+    const std::uint64_t storedRow = h.topDown ? y : height - 1 - y;
+    const std::uint64_t row = l.pixelsAt + storedRow * l.stride;
+    for (int x = 0; x < width; ++x) {
+      const std::uint64_t ux = static_cast<std::uint64_t>(x);
+      std::uint32_t pixel = 0;
+      switch (h.bitsPerPixel) {
+        case 1:
+          pixel = l.palette[(b[row + ux / 8] >> (7 - ux % 8)) & 1];  // most significant bit first
+          break;
+        case 4:
+          pixel = l.palette[(b[row + ux / 2] >> (ux % 2 ? 0 : 4)) & 0xF];  // high nibble left
+          break;
+        case 8:
+          pixel = l.palette[b[row + ux]];
+          break;
+        case 24: {
+          const std::uint64_t p = row + ux * 3;
+          pixel = (static_cast<std::uint32_t>(b[p + 2]) << 16) |
+                  (static_cast<std::uint32_t>(b[p + 1]) << 8) | b[p];
+          break;
+        }
+        default: {  // 16 and 32 bits, by their masks
+          const std::uint32_t raw =
+              h.bitsPerPixel == 16 ? ReadU16(b, row + ux * 2) : ReadU32(b, row + ux * 4);
+          pixel = (red.Extract(raw) << 16) | (green.Extract(raw) << 8) | blue.Extract(raw);
+          break;
+        }
+      }
+      pixels->at(x, y) = pixel;
+    }
+  }
+}
+
+// The icon image's AND mask, always bottom-up: 1 where the pixel is transparent.
+std::vector<std::uint8_t> DecodeMask(std::span<const std::uint8_t> b, const Header& h,
+                                     const Layout& l) {
+  const int width = static_cast<int>(h.width);
+  const int height = static_cast<int>(h.height);
+  std::vector<std::uint8_t> transparent(
+      static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  for (int y = 0; y < height; ++y) {
+    const std::uint64_t row = l.maskAt + static_cast<std::uint64_t>(height - 1 - y) * l.maskStride;
+    for (int x = 0; x < width; ++x) {
+      const std::uint64_t ux = static_cast<std::uint64_t>(x);
+      transparent[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + ux] =
+          (b[row + ux / 8] >> (7 - ux % 8)) & 1;
+    }
+  }
+  return transparent;
+}
+
 }  // namespace
 
 const char* DibErrorText(DibError error) {
@@ -104,104 +214,13 @@ DecodedDib DecodeDib(std::span<const std::uint8_t> b, DibKind kind) {
   DecodedDib out;
   Header h;
   if ((out.error = ReadHeader(b, kind, &h)) != DibError::None) return out;
+  Layout layout;
+  if ((out.error = ReadLayout(b, kind, h, &layout)) != DibError::None) return out;
 
-  // After the header: the three colour masks (BI_BITFIELDS with a plain 40-byte header; the
-  // larger header versions hold them inside), then the colour table.
-  std::uint64_t at = h.headerSize;
-  std::array<std::uint32_t, 3> masks{0x7C00, 0x03E0, 0x001F};  // 5-5-5 for BI_RGB at 16 bits
-  if (h.bitsPerPixel == 32) masks = {0x00FF0000, 0x0000FF00, 0x000000FF};
-  if (h.compression == kBiBitfields) {
-    const std::uint64_t maskAt = h.headerSize == kInfoHeaderSize ? at : kInfoHeaderSize;
-    if (h.headerSize == kInfoHeaderSize) at += 12;
-    if (maskAt + 12 > b.size()) {
-      out.error = DibError::TruncatedMasks;
-      return out;
-    }
-    masks = {ReadU32(b, maskAt), ReadU32(b, maskAt + 4), ReadU32(b, maskAt + 8)};
-  }
-  std::uint64_t tableEntries = h.colorsUsed;
-  if (h.bitsPerPixel <= 8 && tableEntries == 0) tableEntries = std::uint64_t{1} << h.bitsPerPixel;
-  const std::uint64_t tableAt = at;
-  if (tableAt + tableEntries * 4 > b.size()) {
-    out.error = DibError::TruncatedColorTable;
-    return out;
-  }
-  at += tableEntries * 4;
-  // Indices beyond the table are black; only 2^bpp entries are reachable anyway.
-  std::vector<std::uint32_t> palette;
-  if (h.bitsPerPixel <= 8) {
-    palette.assign(std::size_t{1} << h.bitsPerPixel, 0);
-    const std::uint64_t usable = std::min<std::uint64_t>(tableEntries, palette.size());
-    for (std::uint64_t i = 0; i < usable; ++i) {
-      const std::uint64_t e = tableAt + i * 4;  // blue, green, red, reserved
-      palette[i] = (static_cast<std::uint32_t>(b[e + 2]) << 16) |
-                   (static_cast<std::uint32_t>(b[e + 1]) << 8) | b[e];
-    }
-  }
-
-  const std::uint64_t stride = Stride(static_cast<std::uint64_t>(h.width), h.bitsPerPixel);
-  const std::uint64_t rows = static_cast<std::uint64_t>(h.height);
-  if (at + stride * rows > b.size()) {
-    out.error = DibError::TruncatedPixels;
-    return out;
-  }
-  const std::uint64_t maskStride = Stride(static_cast<std::uint64_t>(h.width), 1);
-  const std::uint64_t maskAt = at + stride * rows;
-  if (kind == DibKind::IconImage && maskAt + maskStride * rows > b.size()) {
-    out.error = DibError::TruncatedIconMask;
-    return out;
-  }
-
-  const int width = static_cast<int>(h.width);
-  const int height = static_cast<int>(h.height);
-  out.pixels = Surface(width, height, 0);
+  out.pixels = Surface(static_cast<int>(h.width), static_cast<int>(h.height), 0);
   out.bitsPerPixel = static_cast<int>(h.bitsPerPixel);
-  const Channel red(masks[0]), green(masks[1]), blue(masks[2]);
-  for (int y = 0; y < height; ++y) {
-    // Bottom-up data stores the bottom row first.
-    const std::uint64_t storedRow = h.topDown ? y : height - 1 - y;
-    const std::uint64_t row = at + storedRow * stride;
-    for (int x = 0; x < width; ++x) {
-      const std::uint64_t ux = static_cast<std::uint64_t>(x);
-      std::uint32_t pixel = 0;
-      switch (h.bitsPerPixel) {
-        case 1:
-          pixel = palette[(b[row + ux / 8] >> (7 - ux % 8)) & 1];  // most significant bit first
-          break;
-        case 4:
-          pixel = palette[(b[row + ux / 2] >> (ux % 2 ? 0 : 4)) & 0xF];  // high nibble left
-          break;
-        case 8:
-          pixel = palette[b[row + ux]];
-          break;
-        case 24: {
-          const std::uint64_t p = row + ux * 3;
-          pixel = (static_cast<std::uint32_t>(b[p + 2]) << 16) |
-                  (static_cast<std::uint32_t>(b[p + 1]) << 8) | b[p];
-          break;
-        }
-        default: {  // 16 and 32 bits, by their masks
-          const std::uint32_t raw =
-              h.bitsPerPixel == 16 ? ReadU16(b, row + ux * 2) : ReadU32(b, row + ux * 4);
-          pixel = (red.Extract(raw) << 16) | (green.Extract(raw) << 8) | blue.Extract(raw);
-          break;
-        }
-      }
-      out.pixels.at(x, y) = pixel;
-    }
-  }
-
-  if (kind == DibKind::IconImage) {
-    out.transparent.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-    for (int y = 0; y < height; ++y) {
-      const std::uint64_t row = maskAt + static_cast<std::uint64_t>(height - 1 - y) * maskStride;
-      for (int x = 0; x < width; ++x) {
-        const std::uint64_t ux = static_cast<std::uint64_t>(x);
-        out.transparent[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + ux] =
-            (b[row + ux / 8] >> (7 - ux % 8)) & 1;
-      }
-    }
-  }
+  DecodePixels(b, h, layout, &out.pixels);
+  if (kind == DibKind::IconImage) out.transparent = DecodeMask(b, h, layout);
   return out;
 }
 

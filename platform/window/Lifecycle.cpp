@@ -53,6 +53,68 @@ void SendNcDestroyAndFree(HWND hwnd) {
   Free(hwnd);
 }
 
+// The record of a window about to be created, not yet in the tree. `rect` may have a negative
+// width or height, which counts as none.
+std::unique_ptr<Window> NewWindow(const std::shared_ptr<WindowClass>& cls, DWORD exStyle,
+                                  LPCWSTR windowName, DWORD style, RECT rect,
+                                  const Window* parentWindow, HMENU menuOrId, HINSTANCE instance) {
+  auto w = std::make_unique<Window>();
+  w->cls = cls;
+  w->proc = cls->wc.lpfnWndProc;
+  // Visibility comes after WM_CREATE, as ShowWindow would give it.
+  w->style = style & ~WS_VISIBLE;
+  w->exStyle = exStyle;
+  w->instance = instance;
+  w->rect =
+      RECT{rect.left, rect.top, std::max(rect.left, rect.right), std::max(rect.top, rect.bottom)};
+  w->extra.assign(static_cast<std::size_t>(std::max(0, cls->wc.cbWndExtra)), 0);
+  if (windowName && !IS_INTRESOURCE(windowName)) w->text = windowName;
+  if (style & WS_CHILD) {
+    w->parent = parentWindow->self;
+    w->id = static_cast<int>(reinterpret_cast<std::intptr_t>(menuOrId));
+  } else if (parentWindow) {
+    // The window a top level is created over owns it; it is not its parent.
+    w->owner = TopLevelOf(parentWindow)->self;
+  }
+  return w;
+}
+
+// Gives the record its handle and its place: on top of the top levels, with a surface of its
+// own, or last among its parent's children.
+HWND AddWindow(std::unique_ptr<Window> w, Window* parentWindow) {
+  Window* record = w.get();
+  const HWND hwnd = ToHandle<HWND>(Windows().Add(std::move(w)));
+  record->self = hwnd;
+  ++record->cls->windows;
+  if (record->IsTopLevel()) {
+    InsertTopLevel(hwnd);
+    SizeSurface(*record);
+  } else {
+    parentWindow->children.push_back(hwnd);
+  }
+  return hwnd;
+}
+
+// WM_CREATE, then WM_SIZE and WM_MOVE. False when the window refused to be created or is gone
+// (a procedure may destroy its own window meanwhile).
+bool SendCreateMessages(HWND hwnd, CREATESTRUCT& cs) {
+  if (SendMessage(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
+    DestroyWindow(hwnd);
+    return false;
+  }
+  if (!Find(hwnd)) return false;
+  const RECT client = ClientRectInWindow(*Find(hwnd));
+  SendMessage(hwnd, WM_SIZE, 0,
+              MAKELPARAM(static_cast<WORD>(client.right - client.left),
+                         static_cast<WORD>(client.bottom - client.top)));
+  if (const Window* made = Find(hwnd)) {
+    SendMessage(hwnd, WM_MOVE, 0,
+                MAKELPARAM(static_cast<WORD>(made->rect.left + client.left),
+                           static_cast<WORD>(made->rect.top + client.top)));
+  }
+  return Find(hwnd) != nullptr;
+}
+
 }  // namespace
 
 }  // namespace platform::window
@@ -73,33 +135,10 @@ HWND CreateWindowEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
   }
   if ((style & WS_CHILD) && !parentWindow) return nullptr;
 
-  auto w = std::make_unique<Window>();
-  w->cls = cls;
-  w->proc = cls->wc.lpfnWndProc;
-  // Visibility comes after WM_CREATE, as ShowWindow would give it.
-  w->style = style & ~WS_VISIBLE;
-  w->exStyle = exStyle;
-  w->instance = instance;
-  w->rect = RECT{x, y, x + std::max(0, width), y + std::max(0, height)};
-  w->extra.assign(static_cast<std::size_t>(std::max(0, cls->wc.cbWndExtra)), 0);
-  if (windowName && !IS_INTRESOURCE(windowName)) w->text = windowName;
-  if (style & WS_CHILD) {
-    w->parent = parent;
-    w->id = static_cast<int>(reinterpret_cast<std::intptr_t>(menuOrId));
-  } else if (parentWindow) {
-    // The window a top level is created over owns it; it is not its parent.
-    w->owner = TopLevelOf(parentWindow)->self;
-  }
-  Window* record = w.get();
-  const HWND hwnd = ToHandle<HWND>(Windows().Add(std::move(w)));
-  record->self = hwnd;
-  ++cls->windows;
-  if (record->IsTopLevel()) {
-    InsertTopLevel(hwnd);
-    SizeSurface(*record);
-  } else {
-    parentWindow->children.push_back(hwnd);
-  }
+  const HWND hwnd =
+      AddWindow(NewWindow(cls, exStyle, windowName, style, RECT{x, y, x + width, y + height},
+                          parentWindow, menuOrId, instance),
+                parentWindow);
 
   CREATESTRUCT cs{};
   cs.lpCreateParams = param;
@@ -114,21 +153,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
   cs.lpszName = windowName;  // a resource id stays one: a picture control reads it so
   cs.lpszClass = className;
   cs.dwExStyle = exStyle;
-  if (SendMessage(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
-    DestroyWindow(hwnd);
-    return nullptr;
-  }
-  if (!Find(hwnd)) return nullptr;  // it destroyed itself while being created
-  const RECT client = ClientRectInWindow(*Find(hwnd));
-  SendMessage(hwnd, WM_SIZE, 0,
-              MAKELPARAM(static_cast<WORD>(client.right - client.left),
-                         static_cast<WORD>(client.bottom - client.top)));
-  if (const Window* made = Find(hwnd)) {
-    SendMessage(hwnd, WM_MOVE, 0,
-                MAKELPARAM(static_cast<WORD>(made->rect.left + client.left),
-                           static_cast<WORD>(made->rect.top + client.top)));
-  }
-  if (!Find(hwnd)) return nullptr;
+  if (!SendCreateMessages(hwnd, cs)) return nullptr;
   if (Find(hwnd)->IsTopLevel()) NotifyTopLevel(hwnd, WM_CREATE);
   if ((style & WS_VISIBLE) && Find(hwnd)) {
     ShowWindow(hwnd, (exStyle & WS_EX_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
