@@ -8,8 +8,17 @@
 #include "afx/AfxExceptions.h"
 #include "dialog/Dialog.h"
 #include "window/Window.h"
+#include "window/WindowSystem.h"
 
 namespace {
+
+// The desktop window carries the main window's caption, as the navigation bar shows it: from the
+// template when the dialog starts, and whatever it is set to later.
+void ShowCaptionOnDesktop(const CDialog& dialog, const char16_t* caption) {
+  const CWinApp* app = AfxGetApp();
+  if (app == nullptr || app->m_pMainWnd != &dialog) return;
+  platform::window::CurrentBackend().SetTitle(caption != nullptr ? caption : u"");
+}
 
 // Every message of an MFC-style dialog passes here. A platform exception escaping a handler
 // abandons that handler, is reported, and leaves the dialog running: memory exhaustion as
@@ -24,6 +33,14 @@ INT_PTR AfxDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     dialog = reinterpret_cast<CDialog*>(::GetWindowLongPtr(hwnd, DWLP_USER));
   }
   if (dialog == nullptr) return FALSE;
+  if (msg == WM_INITDIALOG) {
+    WCHAR caption[256] = {};
+    ::GetWindowText(hwnd, caption, 256);
+    ShowCaptionOnDesktop(*dialog, caption);
+  } else if (msg == WM_SETTEXT) {
+    // Seen before the window keeps the text; the dialog's default handling always keeps it.
+    ShowCaptionOnDesktop(*dialog, reinterpret_cast<const char16_t*>(lParam));
+  }
   try {
     return dialog->HandleDialogMessage(msg, wParam, lParam);
   } catch (const std::bad_alloc&) {

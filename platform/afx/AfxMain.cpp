@@ -5,13 +5,16 @@
 #include <atomic>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "afx/AfxApp.h"
 #include "afx/AfxRun.h"
+#include "afx/CommandLine.h"
 #include "afx/ProgramThread.h"
+#include "backend/WindowFit.h"
 #include "backend/sdl2/Sdl2Backend.h"
 #include "clock/Clock.h"
 #include "gdi/GdiInternal.h"
@@ -64,12 +67,32 @@ private:
   std::unique_ptr<platform::Backend> m_inner;
 };
 
+// The program's name, for the lines the program prints on standard error.
+std::string g_name = "norvale";
+
+void SayNoFontFound() {
+  std::fprintf(stderr,
+               "%s: no usable font was found, so some text shows as boxes; install one, e.g. the "
+               "Debian package fonts-dejavu-core\n",
+               g_name.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  (void)argc;
   const std::string exe = ExecutablePath(argv[0]);
   const std::string name = platform::Utf16ToUtf8(platform::afx::ApplicationName(exe));
+  g_name = name;
+
+  // --help, --version and mistakes are answered before anything else, without a display.
+  const platform::afx::CommandLineOutcome commandLine = platform::afx::ReadCommandLine(
+      std::span<const char* const>(argv + (argc > 0 ? 1 : 0), argc > 0 ? argc - 1 : 0), name,
+      platform::afx::ProgramVersion());
+  if (!commandLine.run) {
+    std::fputs(commandLine.out.c_str(), stdout);
+    std::fputs(commandLine.err.c_str(), stderr);
+    return commandLine.exitCode;
+  }
 
   platform::instance::Options options;
   options.exePath = exe;
@@ -78,12 +101,21 @@ int main(int argc, char** argv) {
     if (platform::Backend* backend = g_backend.load()) backend->Wake();
   });
   if (instance.decision() == platform::instance::Decision::AlreadyRunning) {
+    std::fprintf(stderr, "%s: Norvale is already running; it was brought to the front\n",
+                 name.c_str());
     return platform::instance::kAlreadyRunningExitCode & 0xFF;
   }
+  // A value that cannot be used is said once, whichever back end then chooses the scale.
+  if (const std::string warning = platform::ScaleSettingWarning(std::getenv("NORVALE_SCALE"));
+      !warning.empty())
+    std::fprintf(stderr, "%s: %s\n", name.c_str(), warning.c_str());
 
   // Everything from here on runs on the program's own thread, whose stack is deep enough for
   // handlers nested inside pumps.
   return platform::afx::RunOnProgramThread([&] {
+    // The first time fontconfig turns out to know no font at all, one line says what to install:
+    // text outside the built-in glyphs (all of it, without them) then shows as boxes.
+    platform::text::SetNoFontHandler(&SayNoFontFound);
     // Without built-in fonts, reading the font configuration takes a few milliseconds of CPU,
     // as does opening the window: the fonts are then looked up on a second thread meanwhile.
     // Nothing else touches the fonts until the thread has been joined.

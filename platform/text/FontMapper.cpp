@@ -19,6 +19,16 @@ constexpr int kDefaultEmPixels = 11;  // the system font, Tahoma 8 pt at 96 dpi
 // glyph bitmaps of gigabytes.
 constexpr int kMaxEmPixels = 2048;
 
+std::atomic<void (*)()> g_noFontHandler{nullptr};
+std::atomic<bool> g_noFontSaid{false};
+
+// fontconfig answers every request with its best face while it knows any: no match at all means
+// it knows none (or could not load its configuration).
+void SayNoFont() {
+  void (*handler)() = g_noFontHandler.load();
+  if (handler != nullptr && !g_noFontSaid.exchange(true)) handler();
+}
+
 std::atomic<bool> g_started{false};
 
 bool EqualsIgnoringCase(std::u16string_view a, std::u16string_view b) {
@@ -59,6 +69,10 @@ std::uint8_t PitchAndFamily(const FaceMatch* match, FT_Face face, FontConfig& fo
 }
 
 }  // namespace
+
+void SetNoFontHandler(void (*handler)()) {
+  g_noFontHandler = handler;
+}
 
 int RequestedEmPixels(const LOGFONT& lf) {
   const std::int64_t height = lf.lfHeight;
@@ -123,6 +137,8 @@ const FontMapper::Resolved& FontMapper::Resolve(const LOGFONT& lf) {
   if (std::optional<FaceMatch> match = m_fontConfig.Match(request)) {
     resolved.match = std::move(*match);
     resolved.matched = true;
+  } else {
+    SayNoFont();
   }
   int em = RequestedEmPixels(lf);
   FT_Face face =

@@ -38,4 +38,8 @@ FaceInfo DescribeFace(const LOGFONT& lf);
 // in it draws without fontconfig, FreeType or any installed font.
 bool HasBuiltInGlyphs(const LOGFONT& lf);
 
+// Called once, on the thread that found it, the first time fontconfig turns out to have no usable
+// font at all (no face matches anything); text outside the built-in glyphs then shows as boxes.
+void SetNoFontHandler(void (*handler)());
+
 }  // namespace platform::text

@@ -52,7 +52,8 @@ TEST(MainDialog, FillsTheScreenBetweenTheBarsAndShowsItsTitle) {
   run.Close(10);
   run.Run();
   EXPECT_EQ(dialog, (RECT{0, 26, 240, 294}));
-  EXPECT_EQ(run.Backend().Title(), u"norvale");
+  // The desktop window carries the dialog's caption, as the navigation bar shows it.
+  EXPECT_EQ(run.Backend().Title(), u"Norvale");
 }
 
 TEST(MainDialog, NoticeShowsFourLinesAndChangesNothing) {

@@ -37,7 +37,7 @@ xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
 start() {
   NORVALE_SCALE=2 "$exe" &
   program=$!
-  window=$(xdotool search --sync --onlyvisible --name '^norvale$' | head -n 1)
+  window=$(xdotool search --sync --onlyvisible --name '^Norvale$' | head -n 1)
   [ -n "$window" ] || fail "no window"
   sleep 0.3
 }

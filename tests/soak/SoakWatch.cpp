@@ -286,12 +286,15 @@ void SoakWatch::AfterHandler(WORD id, const Expectation& e, std::size_t sleepsBe
       Fail("busy", when + ": a press during a playback slept");
   }
   if (!e.boxText.empty() && boxesBefore != SIZE_MAX) {
+    // A box is captioned with the application's name (the desktop window carries the dialog's).
+    const CWinApp* app = AfxGetApp();
+    const std::u16string appName = app && app->m_pszAppName ? app->m_pszAppName : u"";
     bool shown = false;
     for (std::size_t i = boxesBefore; i < m_boxes.size(); ++i) {
       const SeenBox& b = m_boxes[i];
       shown = shown || (b.text.find(e.boxText) != std::u16string::npos &&
                         (b.type & MB_ICONMASK) == e.boxIcon && (b.type & MB_TYPEMASK) == MB_OK &&
-                        b.caption == m_run.Backend().Title());
+                        b.caption == appName);
     }
     if (!shown)
       Fail("box", when + ": the box " + Printable(std::u16string(e.boxText)) + " was not shown");

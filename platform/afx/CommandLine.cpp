@@ -1,0 +1,72 @@
+// --help, --version and the refusal of anything else.
+#include "afx/CommandLine.h"
+
+namespace platform::afx {
+namespace {
+
+// An argument as it is quoted back: control characters (an escape sequence, a line break)
+// would let an argument rewrite the user's terminal or spill over lines, so they become '?'.
+std::string Printable(std::string_view argument) {
+  std::string out(argument);
+  for (char& c : out) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) c = '?';
+  }
+  return out;
+}
+
+std::string Help(std::string_view program) {
+  const std::string name(program);
+  return "Usage: " + name +
+         " [--help | --version]\n"
+         "Spells a short text out: a radio code word for each character, its Morse pattern\n"
+         "with a flashing lamp, and hand-sign pictures. The program takes no arguments.\n"
+         "\n"
+         "  --help     show this help and exit\n"
+         "  --version  show the version and exit\n"
+         "\n"
+         "Environment:\n"
+         "  NORVALE_SCALE  the window's scale factor, 1 to 8 (chosen to fit the display\n"
+         "                 when unset)\n"
+         "\n"
+         "Exit status: 0 when the program ends normally, 1 when no window can be opened,\n"
+         "2 for an unknown option, 255 when Norvale is already running (it is brought to\n"
+         "the front instead).\n";
+}
+
+}  // namespace
+
+CommandLineOutcome ReadCommandLine(std::span<const char* const> args, std::string_view program,
+                                   std::string_view version) {
+  CommandLineOutcome outcome;
+  bool help = false;
+  bool showVersion = false;
+  for (const char* arg : args) {
+    const std::string_view argument = arg != nullptr ? arg : "";
+    if (argument == "--help") {
+      help = true;
+    } else if (argument == "--version") {
+      showVersion = true;
+    } else {
+      outcome.run = false;
+      outcome.exitCode = kUsageExitCode;
+      outcome.err = std::string(program) + ": unknown option '" + Printable(argument) + "'\nTry '" +
+                    std::string(program) + " --help' for more information.\n";
+      return outcome;
+    }
+  }
+  if (help) {
+    outcome.run = false;
+    outcome.out = Help(program);
+  } else if (showVersion) {
+    outcome.run = false;
+    outcome.out = std::string(program) + " " + std::string(version) + "\n";
+  }
+  return outcome;
+}
+
+std::string_view ProgramVersion() {
+  return NORVALE_VERSION;
+}
+
+}  // namespace platform::afx

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The built program's command line and start-up messages, without any display: --help and
+# --version on standard output with exit 0, an unknown option on standard error with exit 2, an
+# unusable NORVALE_SCALE warned about in one line.
+set -uo pipefail
+exe=$1
+version=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# A runtime folder of its own, so a copy another test has running does not count as this one's.
+mkdir -m 700 "$work/run"
+export XDG_RUNTIME_DIR=$work/run
+
+# Runs the program with no display at all and a time limit; sets rc, out and err.
+run() {
+  env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$exe" "$@" >"$work/out" 2>"$work/err"
+  rc=$?
+  out=$(cat "$work/out")
+  err=$(cat "$work/err")
+}
+
+run --version
+[ "$rc" -eq 0 ] || fail "--version exited with $rc"
+[ "$out" = "norvale $version" ] || fail "--version printed '$out'"
+[ -z "$err" ] || fail "--version wrote to standard error: $err"
+
+run --help
+[ "$rc" -eq 0 ] || fail "--help exited with $rc"
+echo "$out" | head -n 1 | grep -q '^Usage: norvale' || fail "--help printed: $out"
+[ -z "$err" ] || fail "--help wrote to standard error: $err"
+
+for bad in -h --bogus word "--help=x"; do
+  run "$bad"
+  [ "$rc" -eq 2 ] || fail "'$bad' exited with $rc"
+  [ -z "$out" ] || fail "'$bad' wrote to standard output: $out"
+  [ "$(echo "$err" | sed -n 1p)" = "norvale: unknown option '$bad'" ] || fail "'$bad' said: $err"
+  [ "$(echo "$err" | sed -n 2p)" = "Try 'norvale --help' for more information." ] ||
+    fail "'$bad' gave no hint: $err"
+done
+
+# No arguments: the program tries to start, and without a display says so in one line.
+run
+[ "$rc" -eq 1 ] || fail "without a display the program exited with $rc"
+[ "$(echo "$err" | wc -l)" -eq 1 ] || fail "more than one line without a display: $err"
+
+# An unusable NORVALE_SCALE: one warning line, then the same start.
+NORVALE_SCALE=12 run
+[ "$rc" -eq 1 ] || fail "with NORVALE_SCALE=12 the program exited with $rc"
+echo "$err" | sed -n 1p | grep -q "^norvale: NORVALE_SCALE=12 .*1 to 8" ||
+  fail "no warning for NORVALE_SCALE=12: $err"
+[ "$(echo "$err" | wc -l)" -eq 2 ] || fail "not one warning and one error: $err"
+
+echo "command line: passed"
