@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The built program in a real X server: start it under Xvfb, type "sos" and press "Phonetic" with
 # the keyboard, check the list on a screenshot, end it with the round ok; start it again and end
-# it with the window's close button, then with SIGTERM; and check that without a display it fails
-# at once with a clear message. Screenshots are left in $NORVALE_TEST_ARTIFACTS/e2e.
+# it with the window's close button, then with SIGTERM; check the window's title, class and
+# automatic scale, the screen following a resize, a second start, another client destroying the
+# window, and a system without fonts; and check that without a display it fails at once with a
+# clear message. Screenshots are left in $NORVALE_TEST_ARTIFACTS/e2e.
 set -euo pipefail
 exe=$1
 xclose=$2
@@ -25,17 +27,24 @@ display=":$((100 + $$ % 400))"
 Xvfb "$display" -screen 0 1024x768x24 -noreset -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 program=""
+work=$(mktemp -d)
 cleanup() {
   [ -n "$program" ] && kill "$program" 2>/dev/null || true
   kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
 }
 trap cleanup EXIT
 export DISPLAY=$display
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
 
+# A runtime folder of its own, so a copy another test has running does not count as this one's.
+mkdir -m 700 "$work/run"
+export XDG_RUNTIME_DIR=$work/run
+
+# Starts the program (at scale 2 unless NORVALE_SCALE is given), its standard error in $work/err.
 start() {
-  NORVALE_SCALE=2 "$exe" &
+  NORVALE_SCALE=${NORVALE_SCALE-2} "$exe" 2>"$work/err" &
   program=$!
   window=$(xdotool search --sync --onlyvisible --name '^Norvale$' | head -n 1)
   [ -n "$window" ] || fail "no window"
@@ -75,6 +84,70 @@ start
 "$xclose" "$window"
 for _ in $(seq 50); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$program" 2>/dev/null && fail "closing the window did not end the program"
+wait "$program" || true
+program=""
+
+# The window carries the dialog's caption and the program's class; with no NORVALE_SCALE it opens
+# at the largest factor that fits (2 on 1024 x 768, where 3 would take 960 lines).
+NORVALE_SCALE= start
+xprop -id "$window" WM_CLASS | grep -q '"norvale"' || fail "WM_CLASS is $(xprop -id "$window" WM_CLASS)"
+read -r width height < <(xdotool getwindowgeometry "$window" | awk '/Geometry/ {split($2, a, "x"); print a[1], a[2]}')
+[ "$width" -eq 480 ] && [ "$height" -eq 640 ] || fail "automatic scale gave ${width}x${height}"
+
+# A second start hands over to this one: exit status 255 and one line that says so.
+set +e
+second=$("$exe" 2>&1 >/dev/null)
+rc=$?
+set -e
+[ "$rc" -eq 255 ] || fail "a second start exited with $rc"
+[ "$second" = "norvale: Norvale is already running; it was brought to the front" ] ||
+  fail "a second start said: $second"
+
+# Resized by the user: the screen at the largest factor that fits, centred, and the mouse follows
+# it there. 1000 x 700 holds it at 2, from (260, 30): the round ok is at (260 + 448, 30 + 26).
+xdotool windowsize "$window" 1000 700
+sleep 0.4
+import -window "$window" "$artifacts/3-resized.png"
+corner=$(convert "$artifacts/3-resized.png" -format '%[pixel:p{10,10}]' info:)
+nav=$(convert "$artifacts/3-resized.png" -format '%[pixel:p{262,31}]' info:)
+echo "resized: border $corner, navigation bar $nav"
+[ "$corner" = "srgb(32,32,32)" ] || fail "the border around a resized screen is $corner"
+[ "$nav" != "$corner" ] || fail "the screen is not centred in the resized window"
+xdotool mousemove --window "$window" $(( 260 + 448 )) $(( 30 + 26 )) click 1
+for _ in $(seq 50); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$program" 2>/dev/null && fail "the ok button of the resized window did not end the program"
+wait "$program" || true
+program=""
+
+# Another client destroys the window: one clear line and exit status 1, not Xlib's report.
+start
+"$xclose" --destroy "$window"
+for _ in $(seq 50); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$program" 2>/dev/null && fail "the program kept running without its window"
+set +e
+wait "$program"
+rc=$?
+set -e
+program=""
+[ "$rc" -eq 1 ] || fail "without its window the program exited with $rc"
+[ "$(cat "$work/err")" = "norvale: the window was destroyed by another program" ] ||
+  fail "without its window the program said: $(cat "$work/err")"
+
+# No font at all: the built-in letters still show; the first character that needs an installed
+# font brings one line naming the package to install, and the program keeps running.
+cat >"$work/fonts.conf" <<CONF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig><cachedir>$work/cache</cachedir></fontconfig>
+CONF
+FONTCONFIG_FILE="$work/fonts.conf" start
+xdotool type --window "$window" --delay 30 "a€b€"
+sleep 0.4
+kill -0 "$program" 2>/dev/null || fail "the program ended without fonts"
+grep -q "^norvale: no usable font .*fonts-dejavu-core" "$work/err" ||
+  fail "no warning without fonts: $(cat "$work/err")"
+[ "$(wc -l <"$work/err")" -eq 1 ] || fail "not one line without fonts: $(cat "$work/err")"
+kill -TERM "$program"
 wait "$program" || true
 program=""
 
