@@ -12,10 +12,10 @@
 
 #include "afx/AfxApp.h"
 #include "afx/AfxRun.h"
+#include "afx/BackendChoice.h"
 #include "afx/CommandLine.h"
 #include "afx/ProgramThread.h"
 #include "backend/WindowFit.h"
-#include "backend/sdl2/Sdl2Backend.h"
 #include "clock/Clock.h"
 #include "gdi/GdiInternal.h"
 #include "instance/SingleInstance.h"
@@ -125,14 +125,14 @@ int main(int argc, char** argv) {
           [] { platform::text::DescribeFace(platform::gdi::SystemFontData()); });
     }
     std::string error;
-    auto sdl = platform::sdl2::CreateSdl2Backend(platform::afx::ApplicationName(exe), &error);
+    auto desktop = platform::afx::OpenDesktopBackend(platform::afx::ApplicationName(exe), &error);
     if (fonts.joinable()) fonts.join();
-    if (!sdl) {
+    if (!desktop) {
       // The back end says what failed, e.g. "cannot open a display: x11 not available".
       std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
       return 1;
     }
-    RaisingBackend backend(std::move(sdl));
+    RaisingBackend backend(std::move(desktop));
     g_backend = &backend;
 
     platform::RealClock clock;

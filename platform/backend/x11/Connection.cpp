@@ -1,0 +1,171 @@
+// The shared X connection: atoms, events set aside while waiting for a reply event, the timestamp
+// of the latest event, and the one line printed when the display goes away.
+#include "backend/x11/Connection.h"
+
+#include <errno.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "win/Utf.h"
+
+namespace platform::x11 {
+
+Connection::Connection(xcb_connection_t* connection)
+    : m_c(connection), m_screen(xcb_setup_roots_iterator(xcb_get_setup(connection)).data) {
+  struct Name {
+    const char* text;
+    xcb_atom_t Atoms::*slot;
+  };
+  static constexpr Name kNames[] = {
+      {"WM_PROTOCOLS", &Atoms::wmProtocols},
+      {"WM_DELETE_WINDOW", &Atoms::wmDeleteWindow},
+      {"_NET_WM_PING", &Atoms::netWmPing},
+      {"_NET_WM_NAME", &Atoms::netWmName},
+      {"_NET_WM_ICON", &Atoms::netWmIcon},
+      {"_NET_WM_PID", &Atoms::netWmPid},
+      {"_NET_ACTIVE_WINDOW", &Atoms::netActiveWindow},
+      {"_NET_WORKAREA", &Atoms::netWorkarea},
+      {"_NET_FRAME_EXTENTS", &Atoms::netFrameExtents},
+      {"UTF8_STRING", &Atoms::utf8String},
+      {"CLIPBOARD", &Atoms::clipboard},
+      {"TARGETS", &Atoms::targets},
+      {"INCR", &Atoms::incr},
+      {"TEXT", &Atoms::text},
+      {"NORVALE_SELECTION", &Atoms::transfer},
+      {"NORVALE_TIMESTAMP", &Atoms::timestamp},
+  };
+  // All requests first, then all replies: one round trip for the lot.
+  xcb_intern_atom_cookie_t cookies[std::size(kNames)];
+  for (std::size_t i = 0; i < std::size(kNames); ++i)
+    cookies[i] = xcb_intern_atom(m_c, 0, static_cast<std::uint16_t>(std::strlen(kNames[i].text)),
+                                 kNames[i].text);
+  for (std::size_t i = 0; i < std::size(kNames); ++i) {
+    XcbPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(m_c, cookies[i], nullptr));
+    if (reply) m_atoms.*kNames[i].slot = reply->atom;
+  }
+}
+
+Connection::~Connection() {
+  m_setAside.clear();
+  xcb_disconnect(m_c);
+}
+
+void Connection::Lost() const {
+  const char* display = std::getenv("DISPLAY");
+  std::fprintf(stderr, "%s: lost the connection to the X display %s\n",
+               program_invocation_short_name, display != nullptr ? display : "");
+  std::fflush(stderr);
+  // Nothing is left to show the program on, and the program's thread is inside the window
+  // system: end here, without running destructors that would talk to the dead display.
+  ::_exit(1);
+}
+
+void Connection::CheckAlive() {
+  if (xcb_connection_has_error(m_c) != 0) Lost();
+}
+
+void Connection::Flush() {
+  if (xcb_flush(m_c) <= 0) Lost();
+}
+
+void Connection::Note(const xcb_generic_event_t& event) {
+  switch (event.response_type & 0x7F) {
+    case XCB_KEY_PRESS:
+    case XCB_KEY_RELEASE:
+    case XCB_BUTTON_PRESS:
+    case XCB_BUTTON_RELEASE:
+    case XCB_MOTION_NOTIFY:
+      SeeTime(reinterpret_cast<const xcb_key_press_event_t&>(event).time);
+      break;
+    case XCB_PROPERTY_NOTIFY:
+      SeeTime(reinterpret_cast<const xcb_property_notify_event_t&>(event).time);
+      break;
+    default:
+      break;
+  }
+}
+
+EventPtr Connection::Next() {
+  if (!m_setAside.empty()) {
+    EventPtr event = std::move(m_setAside.front());
+    m_setAside.pop_front();
+    return event;
+  }
+  EventPtr event(xcb_poll_for_event(m_c));
+  if (!event) {
+    CheckAlive();
+    return nullptr;
+  }
+  Note(*event);
+  return event;
+}
+
+bool Connection::HasQueued() {
+  if (!m_setAside.empty()) return true;
+  EventPtr event(xcb_poll_for_queued_event(m_c));
+  if (!event) return false;
+  Note(*event);
+  m_setAside.push_back(std::move(event));
+  return true;
+}
+
+EventPtr Connection::WaitFor(const std::function<bool(const xcb_generic_event_t&)>& wanted,
+                             int timeoutMs) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  Flush();
+  for (;;) {
+    while (EventPtr event{xcb_poll_for_event(m_c)}) {
+      Note(*event);
+      if (wanted(*event)) return event;
+      m_setAside.push_back(std::move(event));
+    }
+    CheckAlive();
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return nullptr;
+    pollfd fd{xcb_get_file_descriptor(m_c), POLLIN, 0};
+    ::poll(&fd, 1, static_cast<int>(left));
+  }
+}
+
+xcb_timestamp_t Connection::ServerTime(xcb_window_t window) {
+  xcb_change_property(m_c, XCB_PROP_MODE_APPEND, window, m_atoms.timestamp, XCB_ATOM_STRING, 8, 0,
+                      nullptr);
+  WaitFor(
+      [&](const xcb_generic_event_t& e) {
+        if ((e.response_type & 0x7F) != XCB_PROPERTY_NOTIFY) return false;
+        const auto& p = reinterpret_cast<const xcb_property_notify_event_t&>(e);
+        return p.window == window && p.atom == m_atoms.timestamp;
+      },
+      1000);
+  return m_lastTime;  // Note() took the notification's time
+}
+
+XcbPtr<xcb_get_property_reply_t> Connection::Property(xcb_window_t window, xcb_atom_t property,
+                                                      xcb_atom_t type, std::uint32_t maxLongs,
+                                                      bool remove) {
+  XcbPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+      m_c, xcb_get_property(m_c, remove ? 1 : 0, window, property, type, 0, maxLongs), nullptr));
+  if (!reply) CheckAlive();
+  return reply;
+}
+
+std::string Utf8ToLatin1(const std::string& utf8) {
+  std::string out;
+  for (char16_t unit : Utf8ToUtf16(utf8)) out += unit < 0x100 ? static_cast<char>(unit) : '?';
+  return out;
+}
+
+std::string Latin1ToUtf8(const std::string& latin1) {
+  std::u16string wide;
+  for (unsigned char c : latin1) wide += static_cast<char16_t>(c);
+  return Utf16ToUtf8(wide);
+}
+
+}  // namespace platform::x11

@@ -1,0 +1,19 @@
+// The native X11 back end: the device screen in an X window through XCB, presented with MIT-SHM
+// (or plain PutImage), the keyboard through xkbcommon, the CLIPBOARD selection, EWMH raising.
+// The header declares nothing of XCB, so users need none of its include paths.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "backend/Backend.h"
+
+namespace platform::x11 {
+
+// Connects to the X display, opens the window titled `title` and returns it mapped. Without a
+// display (or one this back end cannot draw on) it returns null and puts a one-line reason in
+// `error`. Once the display goes away later, the back end prints one line on standard error and
+// ends the process with a non-zero status: there is nothing left to show the program on.
+std::unique_ptr<Backend> CreateX11Backend(const std::u16string& title, std::string* error);
+
+}  // namespace platform::x11
