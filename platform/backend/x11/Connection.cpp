@@ -55,14 +55,17 @@ Connection::~Connection() {
   xcb_disconnect(m_c);
 }
 
-void Connection::Lost() const {
-  const char* display = std::getenv("DISPLAY");
-  std::fprintf(stderr, "%s: lost the connection to the X display %s\n",
-               program_invocation_short_name, display != nullptr ? display : "");
+void Connection::End(const std::string& what) {
+  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, what.c_str());
   std::fflush(stderr);
   // Nothing is left to show the program on, and the program's thread is inside the window
-  // system: end here, without running destructors that would talk to the dead display.
+  // system: end here, without running destructors that would talk to the display.
   ::_exit(1);
+}
+
+void Connection::Lost() const {
+  const char* display = std::getenv("DISPLAY");
+  End(std::string("lost the connection to the X display ") + (display != nullptr ? display : ""));
 }
 
 void Connection::CheckAlive() {

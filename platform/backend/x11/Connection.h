@@ -67,6 +67,8 @@ public:
   void Flush();
   void CheckAlive();
   [[noreturn]] void Lost() const;
+  // Prints "<program>: <what>" and ends the process with status 1.
+  [[noreturn]] static void End(const std::string& what);
 
   // The server time of the latest event that carried one: selections are owned from there.
   xcb_timestamp_t LastTime() const { return m_lastTime; }

@@ -253,6 +253,17 @@ void X11Backend::Handle(const xcb_generic_event_t& event) {
       if (e.count == 0) ShowAll();  // the last of a series: show it whole once
       return;
     }
+    case XCB_DESTROY_NOTIFY:
+      if (reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window == m_window)
+        Connection::End("the window was destroyed by another program");
+      return;
+    case 0: {
+      // An error; one about our own window means it is gone.
+      const auto& e = reinterpret_cast<const xcb_generic_error_t&>(event);
+      if ((e.error_code == XCB_WINDOW || e.error_code == XCB_DRAWABLE) && e.resource_id == m_window)
+        Connection::End("the window was destroyed by another program");
+      return;
+    }
     case XCB_CONFIGURE_NOTIFY: {
       const auto& e = reinterpret_cast<const xcb_configure_notify_event_t&>(event);
       if (e.window == m_window && m_presenter.Resize(PixelSize{e.width, e.height})) ShowAll();
