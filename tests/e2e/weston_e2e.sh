@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# The built program on Wayland: a Weston compositor nested in Xvfb, and the program started with
+# DISPLAY unset so only Wayland is there. It must open (at the automatic scale, 2 on the
+# 1366 x 768 output), take text typed on the keyboard, show the phonetic rows after Tab Tab Space,
+# end cleanly with the round ok, and end on SIGTERM; a compositor that is not there gives a
+# reason, never an empty one. Typing and clicks go through xdotool into Weston's own X11 window,
+# which passes them to the program's Wayland surface. Screenshots are left in
+# $NORVALE_TEST_ARTIFACTS/e2e-weston.
+set -euo pipefail
+exe=$1
+artifacts=${NORVALE_TEST_ARTIFACTS:-/tmp}/e2e-weston
+mkdir -p "$artifacts"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+for tool in Xvfb weston xdotool import convert; do
+  command -v "$tool" >/dev/null || { echo "$tool is not installed: the Wayland test is skipped"; exit 77; }
+done
+
+work=$(mktemp -d)
+mkdir -m 700 "$work/run"
+export XDG_RUNTIME_DIR=$work/run
+socket=wayland-norvale
+display=":$((500 + $$ % 400))"
+xvfb=""
+weston=""
+program=""
+cleanup() {
+  [ -n "$program" ] && kill "$program" 2>/dev/null || true
+  [ -n "$weston" ] && kill "$weston" 2>/dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb "$display" -screen 0 1366x768x24 -noreset -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+DISPLAY=$display xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+DISPLAY=$display weston --backend=x11-backend.so --use-pixman --socket="$socket" \
+  --width=1366 --height=768 >"$work/weston.log" 2>&1 &
+weston=$!
+for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/$socket" ] && break; sleep 0.05; done
+[ -S "$XDG_RUNTIME_DIR/$socket" ] || { cat "$work/weston.log" >&2; fail "weston did not start"; }
+sleep 1  # the desktop shell draws its panel and background
+
+# Only for the tools that drive and look at Weston's window; the program never sees it.
+export DISPLAY=$display
+
+# The program as on a Wayland session: no DISPLAY, the compositor's socket.
+start() {
+  env -u DISPLAY -u NORVALE_SCALE -u NORVALE_BACKEND WAYLAND_DISPLAY="$socket" "$@" "$exe" \
+    2>"$work/err" &
+  program=$!
+}
+
+# The navigation bar's top rows are the only pixels of their colour (40, 90, 215) on the screen:
+# their bounding box gives where the window is (x, y) and how wide it is (bar), or fails after a
+# while.
+find_window() {
+  for _ in $(seq 50); do
+    import -window root "$artifacts/$1.png"
+    local box
+    box=$(convert "$artifacts/$1.png" -fill black +opaque '#285AD7' -format '%@' info: 2>/dev/null || true)
+    if [[ "$box" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] && [ "${BASH_REMATCH[1]}" -gt 0 ]; then
+      bar=${BASH_REMATCH[1]}
+      x=${BASH_REMATCH[3]}
+      y=${BASH_REMATCH[4]}
+      return
+    fi
+    kill -0 "$program" 2>/dev/null || fail "the program ended: $(cat "$work/err")"
+    sleep 0.1
+  done
+  fail "the window did not appear: $(cat "$work/err")"
+}
+
+# The mean brightness (0..1) of a region given in device pixels, on a screenshot, at scale 2.
+brightness() {
+  import -window root "$artifacts/$1.png"
+  convert "$artifacts/$1.png" -crop "$(( $4 * 2 ))x$(( $5 * 2 ))+$(( x + $2 * 2 ))+$(( y + $3 * 2 ))" \
+    -colorspace gray -format '%[fx:mean]' info:
+}
+
+# Waits up to 5 s for the program to end; its exit status in rc.
+wait_end() {
+  for _ in $(seq 50); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$program" 2>/dev/null && fail "$1 did not end the program"
+  set +e
+  wait "$program"
+  rc=$?
+  set -e
+  program=""
+}
+
+# A compositor that is not there: the program says why, in one line with a reason.
+set +e
+msg=$(env -u DISPLAY -u NORVALE_BACKEND WAYLAND_DISPLAY=wayland-none timeout 10 "$exe" 2>&1 >/dev/null)
+rc=$?
+set -e
+[ "$rc" -eq 1 ] || fail "without a compositor the program exited with $rc"
+echo "$msg" | grep -Eq '^norvale: cannot open a (display|window): .*[^ :]$' ||
+  fail "without a compositor the program said: $msg"
+
+start
+find_window 1-start
+echo "window at $x, $y, $bar wide"
+# The automatic scale on a 1366 x 768 output is 2: the bar is 480 pixels wide.
+[ "$bar" -eq 480 ] || fail "the window is $bar wide, not 480"
+
+# A click on the edit box gives the window the keyboard; then type and press Phonetic.
+xdotool mousemove $(( x + 120 * 2 )) $(( y + 40 * 2 )) click 1
+sleep 0.3
+before=$(brightness 2-typed 14 70 120 55)
+xdotool type --delay 40 "sos"
+xdotool key --delay 80 Tab Tab space
+sleep 0.6
+after=$(brightness 3-phonetic 14 70 120 55)
+echo "list brightness before $before, after $after"
+awk -v b="$before" -v a="$after" 'BEGIN { exit !(b > 0.97 && a < b - 0.05) }' ||
+  fail "the list shows no rows after Phonetic"
+
+# The round ok at the right of the navigation bar ends the program, with status 0.
+xdotool mousemove $(( x + (240 - 16) * 2 )) $(( y + 13 * 2 )) click 1
+wait_end "the ok button"
+[ "$rc" -eq 0 ] || fail "after the ok the program exited with $rc: $(cat "$work/err")"
+# Nothing of the program's own on standard error (libdecor may note a missing plugin).
+grep -q '^norvale:' "$work/err" && fail "the program said: $(cat "$work/err")"
+
+# SIGTERM, as a session sends it when it ends.
+start
+find_window 4-again
+kill -TERM "$program"
+wait_end "SIGTERM"
+echo "end-to-end on Wayland: passed"
