@@ -8,13 +8,13 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "afx/AfxApp.h"
 #include "afx/AfxRun.h"
 #include "afx/BackendChoice.h"
 #include "afx/CommandLine.h"
 #include "afx/ProgramThread.h"
+#include "afx/TerminationSignals.h"
 #include "backend/WindowFit.h"
 #include "clock/Clock.h"
 #include "gdi/GdiInternal.h"
@@ -80,6 +80,7 @@ void SayNoFontFound() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::afx::EndProcessOnTerminationSignals();
   const std::string exe = ExecutablePath(argv[0]);
   const std::string name = platform::Utf16ToUtf8(platform::afx::ApplicationName(exe));
   g_name = name;
@@ -117,16 +118,19 @@ int main(int argc, char** argv) {
     // text outside the built-in glyphs (all of it, without them) then shows as boxes.
     platform::text::SetNoFontHandler(&SayNoFontFound);
     // Without built-in fonts, reading the font configuration takes a few milliseconds of CPU,
-    // as does opening the window: the fonts are then looked up on a second thread meanwhile.
-    // Nothing else touches the fonts until the thread has been joined.
-    std::thread fonts;
-    if (!platform::text::HasBuiltInGlyphs(platform::gdi::SystemFontData())) {
-      fonts = platform::StartQuietThread(
-          [] { platform::text::DescribeFace(platform::gdi::SystemFontData()); });
-    }
+    // as does opening the window: the fonts are then looked up on a second thread meanwhile (or
+    // first, when no thread can be started). Nothing else touches the fonts until both are done.
     std::string error;
-    auto desktop = platform::afx::OpenDesktopBackend(platform::afx::ApplicationName(exe), &error);
-    if (fonts.joinable()) fonts.join();
+    std::unique_ptr<platform::Backend> desktop;
+    const auto openWindow = [&] {
+      desktop = platform::afx::OpenDesktopBackend(platform::afx::ApplicationName(exe), &error);
+    };
+    if (platform::text::HasBuiltInGlyphs(platform::gdi::SystemFontData())) {
+      openWindow();
+    } else {
+      platform::RunAlongside([] { platform::text::DescribeFace(platform::gdi::SystemFontData()); },
+                             openWindow);
+    }
     if (!desktop) {
       // The back end says what failed, e.g. "cannot open a display: x11 not available".
       std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());

@@ -40,8 +40,9 @@ int RunOnProgramThread(const std::function<int()>& body) {
   ::pthread_attr_destroy(&attr);
   if (!started) return body();  // no room for the deep stack: the ordinary one still serves
   {
-    // The program thread waits for the desktop window's events, so it is the one that must
-    // take a signal sent to the process (see win/QuietThread.h); this one only waits for it.
+    // This thread only waits for the program thread: a signal sent to the process is for the
+    // termination watcher (afx/TerminationSignals.h) or, left to its default, ends the process
+    // whichever thread takes it.
     SignalsBlocked blocked;
     ::pthread_join(thread, nullptr);
   }

@@ -80,9 +80,11 @@ int SDLCALL FilterEvent(void* backend, SDL_Event* event) {
 
 std::unique_ptr<Backend> CreateSdl2Backend(const std::u16string& title, std::string* error) {
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  // The close button is reported once, as the window's close; SDL_QUIT then only comes from a
-  // signal, so one click never gives two close requests.
+  // The close button is reported once, as the window's close, so one click never gives two close
+  // requests. Termination signals are the platform's own (they end the process at once, whatever
+  // the program is doing): SDL installs no handlers that would turn them into SDL_QUIT.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEODRIVER, DesktopDrivers().c_str());
   SDL_ClearError();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {

@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# Signals and close requests against the built program in a real X server (Xvfb): SIGTERM and
+# SIGINT end it within 100 ms with status 0, during a long slideshow and while a message box is
+# open; the window's close button with a message box open ends it too (the box closes with the
+# dialog); and started under a tight address-space limit it still opens and closes normally.
+set -euo pipefail
+exe=$1
+xclose=$2
+sanitized=${3:-OFF}  # the sanitizers reserve terabytes of address space: no ulimit -v then
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+command -v Xvfb >/dev/null || { echo "Xvfb is not installed"; exit 77; }
+command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 77; }
+
+# Job control: background jobs keep SIGINT as it is, instead of having it ignored.
+set -m
+
+display=":$((100 + ($$ + 211) % 400))"
+Xvfb "$display" -screen 0 1024x768x24 -noreset -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+program=""
+cleanup() {
+  [ -n "$program" ] && kill -KILL "$program" 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+}
+trap cleanup EXIT
+export DISPLAY=$display
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+# A runtime folder of this test's own, so no other copy of the program counts as running.
+runtime=$(mktemp -d)
+export XDG_RUNTIME_DIR=$runtime
+
+start() {
+  NORVALE_SCALE=1 "$exe" &
+  program=$!
+  window=$(xdotool search --sync --onlyvisible --name '^norvale$' | head -n 1)
+  [ -n "$window" ] || fail "no window"
+  sleep 0.3
+}
+
+# Waits for the program to end (at most 5 s); sets rc to its exit status.
+await_end() {
+  local waited=0
+  while kill -0 "$program" 2>/dev/null && [ "$waited" -lt 500 ]; do sleep 0.01; waited=$((waited + 1)); done
+  kill -0 "$program" 2>/dev/null && fail "$1: the program is still running"
+  set +e
+  wait "$program"
+  rc=$?
+  set -e
+  program=""
+}
+
+# Sends a signal and measures, in ms, until the program has ended; sets rc and elapsed.
+signal_and_time() {
+  local t0 t1
+  t0=$(date +%s%N)
+  kill "-$1" "$program"
+  set +e
+  timeout_guard=$( (sleep 5; kill -KILL "$program" 2>/dev/null) >/dev/null 2>&1 & echo $!)
+  wait "$program"
+  rc=$?
+  set -e
+  t1=$(date +%s%N)
+  kill "$timeout_guard" 2>/dev/null || true
+  program=""
+  elapsed=$(( (t1 - t0) / 1000000 ))
+}
+
+# Tab order from the edit: the list, "Phonetic", "?", "Morse", "Sign".
+press() { xdotool key --window "$window" --delay 20 $(printf 'Tab %.0s' $(seq "$1")) space; }
+
+for sig in TERM INT; do
+  # A slideshow of 20 letters takes 12 s.
+  start
+  xdotool type --window "$window" --delay 5 "abcdefghijabcdefghij"
+  press 5
+  sleep 0.5
+  signal_and_time "$sig"
+  echo "SIG$sig during a slideshow: ended after $elapsed ms with status $rc"
+  [ "$rc" -eq 0 ] || fail "SIG$sig during a slideshow: exit status $rc"
+  [ "$elapsed" -le 100 ] || fail "SIG$sig during a slideshow: ended only after $elapsed ms"
+
+  # "Morse" without a selected row opens "Must select one row".
+  start
+  press 4
+  sleep 0.3
+  signal_and_time "$sig"
+  echo "SIG$sig with a box open: ended after $elapsed ms with status $rc"
+  [ "$rc" -eq 0 ] || fail "SIG$sig with a box open: exit status $rc"
+  [ "$elapsed" -le 100 ] || fail "SIG$sig with a box open: ended only after $elapsed ms"
+done
+
+# The window's close button with the notice open: the notice and the dialog close.
+start
+press 3
+sleep 0.3
+"$xclose" "$window"
+await_end "closing the window with the notice open"
+[ "$rc" -eq 0 ] || fail "closing the window with the notice open: exit status $rc"
+
+if [ "$sanitized" != "ON" ]; then
+  for limit in 300000 200000; do
+    ( ulimit -v "$limit"; exec env NORVALE_SCALE=1 "$exe" ) &
+    program=$!
+    window=$(xdotool search --sync --onlyvisible --name '^norvale$' | head -n 1)
+    [ -n "$window" ] || fail "no window under ulimit -v $limit"
+    sleep 0.3
+    # A long text typed at once; the program then still answers the close button.
+    xdotool type --window "$window" --delay 0 "$(head -c 3000 /dev/zero | tr '\0' 'a')"
+    "$xclose" "$window"
+    await_end "under ulimit -v $limit"
+    [ "$rc" -eq 0 ] || fail "under ulimit -v $limit: exit status $rc"
+  done
+fi
+rm -rf "$runtime"
+echo "signals end-to-end: passed"
