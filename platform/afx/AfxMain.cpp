@@ -132,7 +132,9 @@ int main(int argc, char** argv) {
                              openWindow);
     }
     if (!desktop) {
-      // The back end says what failed, e.g. "cannot open a display: x11 not available".
+      // The back end says what failed, e.g. "cannot open a display: x11 not available"; never a
+      // line without a reason.
+      if (error.empty()) error = "cannot open a window, and the display gave no reason";
       std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
       return 1;
     }

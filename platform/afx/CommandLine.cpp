@@ -29,9 +29,9 @@ std::string Help(std::string_view program) {
          "  NORVALE_SCALE  the window's scale factor, 1 to 8 (chosen to fit the display\n"
          "                 when unset)\n"
          "\n"
-         "Exit status: 0 when the program ends normally, 1 when no window can be opened,\n"
-         "2 for an unknown option, 255 when Norvale is already running (it is brought to\n"
-         "the front instead).\n";
+         "Exit status: 0 when the program ends normally, 1 when no window can be opened\n"
+         "or the window or display is lost, 2 for an unknown option, 255 when Norvale is\n"
+         "already running (it is brought to the front instead).\n";
 }
 
 }  // namespace
