@@ -1,14 +1,68 @@
 // The choice between the X11 and the SDL2 back end at start.
 #include "afx/BackendChoice.h"
 
+#include <dlfcn.h>
+#include <limits.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "backend/sdl2/Sdl2Backend.h"
+#include "backend/sdl2/Module.h"
 #include "backend/x11/X11Backend.h"
 
 namespace platform::afx {
+namespace {
+
+// The folder the program runs from: the build tree keeps the module next to the program.
+std::string ProgramFolder() {
+  char buffer[PATH_MAX];
+  const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return {};
+  std::string path(buffer, static_cast<std::size_t>(n));
+  return path.substr(0, path.rfind('/') + 1);
+}
+
+// SDL2 and what it pulls in (audio, D-Bus, Wayland, DRM) are mapped only on this path. The
+// module is looked for only in the program's own places, never on a search path the
+// environment could change.
+std::unique_ptr<Backend> LoadSdl2Backend(const std::u16string& title, std::string* error) {
+  void* module = nullptr;
+  std::string tried;
+  // Next to the program (the build tree), in the library folder beside its bin/ (an install
+  // into any prefix), or where the build said it would be installed.
+  const std::string here = ProgramFolder();
+  for (const std::string& folder :
+       {here, here.empty() ? here : here + "../" NORVALE_MODULE_RELDIR "/",
+        std::string(NORVALE_MODULE_DIR "/")}) {
+    if (folder.empty() || folder == "/") continue;
+    const std::string path = folder + kSdl2ModuleName;
+    if (::access(path.c_str(), F_OK) != 0) continue;
+    module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module != nullptr) break;
+    tried = ::dlerror();
+  }
+  if (module == nullptr) {
+    if (error != nullptr)
+      *error =
+          "cannot open a display: the SDL2 back end cannot be loaded" +
+          (tried.empty() ? std::string(" (") + kSdl2ModuleName + " is missing)" : ": " + tried);
+    return nullptr;
+  }
+  // The module stays loaded for the rest of the run: SDL keeps threads and handlers of its own.
+  auto create = reinterpret_cast<NorvaleCreateSdl2BackendFn>(::dlsym(module, kSdl2ModuleEntry));
+  if (create == nullptr) {
+    if (error != nullptr) *error = "cannot open a display: the SDL2 back end is damaged";
+    return nullptr;
+  }
+  char why[512] = {};
+  std::unique_ptr<Backend> backend(create(title.data(), title.size(), why, sizeof why));
+  if (!backend && error != nullptr) *error = why;
+  return backend;
+}
+
+}  // namespace
 
 BackendSetting ParseBackendSetting(const char* value, std::string* warning) {
   if (value == nullptr || *value == '\0') return BackendSetting::Automatic;
@@ -25,7 +79,7 @@ std::unique_ptr<Backend> OpenDesktopBackend(const std::u16string& title, std::st
   const BackendSetting setting = ParseBackendSetting(std::getenv("NORVALE_BACKEND"), &warning);
   if (!warning.empty())
     std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, warning.c_str());
-  if (setting == BackendSetting::Sdl2) return sdl2::CreateSdl2Backend(title, error);
+  if (setting == BackendSetting::Sdl2) return LoadSdl2Backend(title, error);
   std::string x11Error;
   auto x11 = x11::CreateX11Backend(title, &x11Error);
   if (x11 || setting == BackendSetting::X11) {
@@ -33,7 +87,7 @@ std::unique_ptr<Backend> OpenDesktopBackend(const std::u16string& title, std::st
     return x11;
   }
   // No X display answered: SDL2 finds whatever else there is (a Wayland compositor).
-  return sdl2::CreateSdl2Backend(title, error);
+  return LoadSdl2Backend(title, error);
 }
 
 }  // namespace platform::afx

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The install step into a scratch prefix, as the README's install line runs it (--strip): the
-# program, stripped, and every file the desktop needs, under the GNU directories; and the
+# program, stripped, its SDL2 back-end module (which it finds there), and every file the desktop needs, under the GNU directories; and the
 # manifest that uninstalling reads names exactly what was installed.
 #   install_test.sh <build-dir> <scratch-dir>
 set -euo pipefail
@@ -33,9 +33,20 @@ expected=(
 for size in 16 32 48 64 128 256; do
   expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png")
 done
+# The SDL2 back end's module, in the private folder under the library directory.
+module=$(cd "$prefix" && find . -path "*/norvale/norvale-sdl2.so" | sed 's|^\./||')
+[ -n "$module" ] || fail "not installed: the SDL2 back end's module"
+expected+=("$module")
 for f in "${expected[@]}"; do
   [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
+# The installed program finds it: without a display the SDL2 back end itself says why.
+set +e
+said=$(env -u DISPLAY -u WAYLAND_DISPLAY NORVALE_BACKEND=sdl2 "$prefix/bin/norvale" 2>&1)
+set -e
+case $said in
+  *"cannot be loaded"* | *"is damaged"* | "") fail "the installed program said: $said" ;;
+esac
 [ -x "$prefix/bin/norvale" ] || fail "the program is not executable"
 if readelf -S "$prefix/bin/norvale" | grep -q '\.symtab'; then
   fail "the installed program is not stripped"
