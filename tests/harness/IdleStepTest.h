@@ -56,12 +56,16 @@ protected:
   // A step taken the next time the program waits for input; each wait takes one step.
   void Then(std::function<void()> step) { m_steps.push_back(std::move(step)); }
   std::size_t StepsLeft() const { return m_steps.size(); }
+  // Drops the steps not yet taken (for a test whose loop ended before they were needed).
+  void ClearSteps() { m_steps.clear(); }
 
   // Input at the present moment of the virtual clock.
   ScriptedUser& Now() { return user->At(clock.NowMs()); }
   void TapAt(POINT pt) { Now().ClickAt(pt.x, pt.y); }
   void Tap(HWND hwnd) { TapAt(Centre(WindowRect(hwnd))); }
-  void Key(unsigned vk) { Now().Key(vk); }
+  void Key(unsigned vk, bool shift = false) { Now().Key(vk, shift); }
+  // The desktop window's close button.
+  void CloseRequest() { Now().Close(); }
 
   platform::VirtualClock clock;
   platform::headless::HeadlessBackend backend{clock};

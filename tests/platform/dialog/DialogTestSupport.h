@@ -1,19 +1,17 @@
-// Helpers of the dialog tests: a running window system on the headless back end and a virtual
-// clock, a dialog procedure that records what it sees and lets a test answer, steps run each
-// time the program waits for input, and a writer of template bytes.
+// Helpers of the dialog tests: the harness's idle-step fixture (a running window system, the
+// scripted user, steps run each time the program waits for input) with a dialog procedure that
+// records what it sees and lets a test answer, and a writer of template bytes.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "IdleStepTest.h"
 #include "TestDialogIds.h"
-#include "backend/headless/HeadlessBackend.h"
-#include "clock/Clock.h"
 #include "dialog/Dialog.h"
 #include "gdi/Gdi.h"
 #include "gdi/GdiInternal.h"
@@ -75,11 +73,7 @@ inline int FocusId() {
   return GetFocus() ? GetDlgCtrlID(GetFocus()) : 0;
 }
 
-inline std::u16string TextOf(HWND hwnd) {
-  WCHAR buffer[256] = {};
-  GetWindowText(hwnd, buffer, 256);
-  return buffer;
-}
+using harness::TextOf;
 
 // The composed screen at a point, as last presented.
 inline std::uint32_t ScreenAt(POINT pt) {
@@ -103,62 +97,20 @@ inline LRESULT PlainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 inline constexpr const char16_t* kPlain = u"Plain";
 
-class DialogTest : public ::testing::Test {
+// The dialog tests' fixture: the plain class registered, the recording reset around each test.
+class DialogTest : public harness::IdleStepTest {
 protected:
   void SetUp() override {
     Rec() = Recording{};
-    platform::window::Start(backend, clock);
+    IdleStepTest::SetUp();
     WNDCLASS wc{};
     wc.lpfnWndProc = &PlainProc;
     wc.lpszClassName = kPlain;
     ASSERT_NE(RegisterClass(&wc), 0);
-    // Each wait of the program runs the next step; with none left the script decides.
-    backend.SetIdleHandler([this] {
-      if (m_steps.empty()) return false;
-      auto step = std::move(m_steps.front());
-      m_steps.pop_front();
-      step();
-      return true;
-    });
   }
   void TearDown() override {
-    platform::window::Stop();
+    IdleStepTest::TearDown();
     Rec() = Recording{};
-  }
-
-  // A step to run the next time the program waits for input.
-  void Then(std::function<void()> step) { m_steps.push_back(std::move(step)); }
-  std::size_t StepsLeft() const { return m_steps.size(); }
-  void ClearSteps() { m_steps.clear(); }
-
-  void Key(unsigned vk, bool shift = false) {
-    platform::InputEvent down;
-    down.kind = platform::InputEvent::Kind::KeyDown;
-    down.key = vk;
-    down.shift = shift;
-    platform::InputEvent up = down;
-    up.kind = platform::InputEvent::Kind::KeyUp;
-    backend.Schedule(clock.NowMs(), down);
-    backend.Schedule(clock.NowMs(), up);
-  }
-  void Click(POINT screen) {
-    platform::InputEvent ev;
-    ev.x = screen.x;
-    ev.y = screen.y;
-    ev.kind = platform::InputEvent::Kind::MouseDown;
-    backend.Schedule(clock.NowMs(), ev);
-    ev.kind = platform::InputEvent::Kind::MouseUp;
-    backend.Schedule(clock.NowMs(), ev);
-  }
-  void ClickOn(HWND hwnd) {
-    RECT r{};
-    GetWindowRect(hwnd, &r);
-    Click({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-  }
-  void CloseRequest() {
-    platform::InputEvent ev;
-    ev.kind = platform::InputEvent::Kind::CloseRequest;
-    backend.Schedule(clock.NowMs(), ev);
   }
 
   HWND PlainWindow(RECT r, HWND owner = nullptr) {
@@ -169,12 +121,6 @@ protected:
   INT_PTR RunDialog(WORD id, HWND owner = nullptr, LPARAM param = 0) {
     return DialogBoxParam(Res(), MAKEINTRESOURCE(id), owner, &TestDlgProc, param);
   }
-
-  platform::VirtualClock clock;
-  platform::headless::HeadlessBackend backend{clock};
-
-private:
-  std::deque<std::function<void()>> m_steps;
 };
 
 // Little-endian template bytes written field by field, remembering where each field starts.

@@ -51,7 +51,7 @@ TEST_F(MessageBoxTest, EveryWayOfClosingItReturnsIdOk) {
       {"Enter", [this](HWND) { Key(VK_RETURN); }},
       {"Esc", [this](HWND) { Key(VK_ESCAPE); }},
       {"Space", [this](HWND) { Key(VK_SPACE); }},
-      {"click on OK", [this](HWND box) { ClickOn(GetDlgItem(box, IDOK)); }},
+      {"click on OK", [this](HWND box) { Tap(GetDlgItem(box, IDOK)); }},
       {"WM_CLOSE", [](HWND box) { PostMessage(box, WM_CLOSE, 0, 0); }},
   };
   HWND owner = PlainWindow({0, 0, 240, 320});

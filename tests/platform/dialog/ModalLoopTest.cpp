@@ -75,7 +75,7 @@ TEST_F(ModalLoop, EndDialogInANestedPumpEndsTheDialogOnlyAfterTheHandlerReturns)
   HWND dialog = nullptr;
   Then([&] {
     dialog = platform::dialog::CurrentModalDialog();
-    ClickOn(GetDlgItem(dialog, IDC_FIRST_OF_GROUP));
+    Tap(GetDlgItem(dialog, IDC_FIRST_OF_GROUP));
   });
   EXPECT_EQ(RunDialog(IDD_KEYS), 42);
   EXPECT_EQ(events,
@@ -102,7 +102,7 @@ TEST_F(ModalLoop, MessageBoxInAHandlerIsModalOverTheDialog) {
     HWND box = nullptr;
     Then([&] {
       dialog = platform::dialog::CurrentModalDialog();
-      ClickOn(GetDlgItem(dialog, IDC_FIRST_OF_GROUP));
+      Tap(GetDlgItem(dialog, IDC_FIRST_OF_GROUP));
     });
     Then([&] {
       const auto boxes = platform::dialog::OpenMessageBoxes();
@@ -116,7 +116,7 @@ TEST_F(ModalLoop, MessageBoxInAHandlerIsModalOverTheDialog) {
       EXPECT_FALSE(IsWindowEnabled(dialog));
       EXPECT_EQ(GetFocus(), GetDlgItem(box, IDOK));
       if (byClick) {
-        ClickOn(GetDlgItem(box, IDOK));
+        Tap(GetDlgItem(box, IDOK));
       } else {
         Key(VK_RETURN);
       }
@@ -162,7 +162,7 @@ TEST_F(ModalLoop, CloseRequestUnderABoxEndsTheDialogAndTheBoxWithIt) {
       }
       return std::nullopt;
     };
-    Then([&] { ClickOn(GetDlgItem(platform::dialog::CurrentModalDialog(), IDC_FIRST_OF_GROUP)); });
+    Then([&] { Tap(GetDlgItem(platform::dialog::CurrentModalDialog(), IDC_FIRST_OF_GROUP)); });
     Then([&] {
       ASSERT_EQ(platform::dialog::OpenMessageBoxes().size(), 1u);
       CloseRequest();
@@ -195,7 +195,7 @@ TEST_F(ModalLoop, QuitInANestedLoopIsPostedAgainForTheOuterOne) {
     }
     return std::nullopt;
   };
-  Then([&] { ClickOn(GetDlgItem(platform::dialog::CurrentModalDialog(), IDC_FIRST_OF_GROUP)); });
+  Then([&] { Tap(GetDlgItem(platform::dialog::CurrentModalDialog(), IDC_FIRST_OF_GROUP)); });
   Then([&] {
     EXPECT_EQ(platform::dialog::OpenMessageBoxes().size(), 1u);
     PostQuitMessage(7);
