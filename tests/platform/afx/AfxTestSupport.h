@@ -39,7 +39,7 @@ inline POINT Centre(HWND hwnd) {
   return Centre(harness::WindowRect(hwnd));
 }
 
-class WindowTest : public harness::IdleStepTest {
+class AfxAppTest : public harness::IdleStepTest {
 protected:
   void SetUp() override {
     app.SetNameFromExecutable(kExePath);
@@ -61,14 +61,14 @@ protected:
   CWinApp app;
 };
 
-// A WindowTest with a plain window class ("AfxPlain", the default procedure) for popups.
-class PlainWindowTest : public WindowTest {
+// An AfxAppTest with a plain window class ("AfxPlain", the default procedure) for popups.
+class PlainWindowTest : public AfxAppTest {
 protected:
   static LRESULT PlainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return ::DefWindowProc(hwnd, msg, wParam, lParam);
   }
   void SetUp() override {
-    WindowTest::SetUp();
+    AfxAppTest::SetUp();
     WNDCLASS wc{};
     wc.lpfnWndProc = &PlainProc;
     wc.lpszClassName = u"AfxPlain";

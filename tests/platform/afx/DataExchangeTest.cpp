@@ -32,7 +32,7 @@ protected:
   }
 };
 
-using DataExchange = WindowTest;
+using DataExchange = AfxAppTest;
 
 TEST_F(DataExchange, BindsOnTheFirstExchangeAndLeavesTheBindingAloneLater) {
   CBindingDlg dialog;

@@ -14,7 +14,7 @@ public:
   CTitledDlg() : CDialog(IDD_AFX_TEST) {}
 };
 
-using DesktopTitle = WindowTest;
+using DesktopTitle = AfxAppTest;
 
 TEST_F(DesktopTitle, FollowsTheMainWindowsCaption) {
   backend.SetTitle(u"AfxTest");  // what the application shows before its window is up

@@ -47,7 +47,7 @@ ON_BN_CLICKED(IDC_TWO, OnTwo)
 ON_BN_CLICKED(IDC_PLAIN, OnPump)
 END_MESSAGE_MAP()
 
-using HandlerFailure = WindowTest;
+using HandlerFailure = AfxAppTest;
 
 TEST_F(HandlerFailure, IsReportedAndTheDialogKeepsWorking) {
   struct Case {

@@ -65,7 +65,7 @@ ON_EN_CHANGE(IDC_EDIT, OnChangeEdit)
 ON_LBN_SELCHANGE(IDC_LIST, OnSelchangeList)
 END_MESSAGE_MAP()
 
-using MessageMap = WindowTest;
+using MessageMap = AfxAppTest;
 
 TEST_F(MessageMap, RoutesEachNotificationByIdAndCode) {
   struct Case {

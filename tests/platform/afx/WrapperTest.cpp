@@ -23,7 +23,7 @@ protected:
   }
 };
 
-using Wrappers = WindowTest;
+using Wrappers = AfxAppTest;
 
 TEST_F(Wrappers, GetWindowTextYieldsTheWholeTextAndLeavesSharersAlone) {
   const std::vector<std::u16string> texts = {u"sos", u"", u"Sierra (SEE-AIR-RAH)",

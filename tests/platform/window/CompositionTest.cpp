@@ -5,7 +5,7 @@
 namespace wintest {
 namespace {
 
-using CompositionTest = WindowTest;
+using CompositionTest = WindowManagerTest;
 
 std::uint32_t ScreenAt(int x, int y) {
   return platform::window::Screen().at(x, y);

@@ -5,7 +5,7 @@
 namespace wintest {
 namespace {
 
-using FocusTest = WindowTest;
+using FocusTest = WindowManagerTest;
 
 std::vector<std::pair<HWND, UINT>> g_hookEvents;
 void RecordHook(HWND hwnd, UINT event) {

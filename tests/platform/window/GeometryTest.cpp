@@ -6,7 +6,7 @@
 namespace wintest {
 namespace {
 
-using GeometryTest = WindowTest;
+using GeometryTest = WindowManagerTest;
 
 TEST_F(GeometryTest, TheFrameOfEachStyleLeavesItsClientArea) {
   HWND parent = TopLevel({0, 0, 240, 320});

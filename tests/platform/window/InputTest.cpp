@@ -6,25 +6,8 @@
 namespace wintest {
 namespace {
 
-using Kind = platform::InputEvent::Kind;
-
-class InputTest : public WindowTest {
+class InputTest : public WindowManagerTest {
 protected:
-  void Send(Kind kind, int x = 0, int y = 0) {
-    platform::InputEvent e;
-    e.kind = kind;
-    e.x = x;
-    e.y = y;
-    backend.Schedule(clock.NowMs(), e);
-  }
-  void SendKey(Kind kind, unsigned vk, bool shift = false, bool ctrl = false) {
-    platform::InputEvent e;
-    e.kind = kind;
-    e.key = vk;
-    e.shift = shift;
-    e.ctrl = ctrl;
-    backend.Schedule(clock.NowMs(), e);
-  }
   // The mouse messages each window got, with their client coordinates.
   std::vector<std::tuple<HWND, UINT, int, int>> Mouse() const {
     std::vector<std::tuple<HWND, UINT, int, int>> out;
@@ -56,7 +39,7 @@ TEST_F(InputTest, AClickGoesToTheTopmostDeepestWindowInItsClientCoordinates) {
       {12, 22, under, 1, 1}, {45, 45, over, 14, 4}, {36, 46, inner, 0, 0},
       {85, 95, top, 74, 74}, {10, 20, top, -1, -1},  // on the border itself
   };
-  for (const Case& c : cases) Send(Kind::MouseDown, c.x, c.y);
+  for (const Case& c : cases) Now().MouseDown(c.x, c.y);
   Pump();
   const auto seen = Mouse();
   ASSERT_EQ(seen.size(), std::size(cases));
@@ -81,12 +64,12 @@ TEST_F(InputTest, CaptureTakesEveryMouseMessageUntilReleased) {
   };
   Pump();
   Rec().calls.clear();
-  Send(Kind::MouseDown, 5, 5);
+  Now().MouseDown(5, 5);
   Pump();
-  Send(Kind::MouseMove, 60, 60);
-  Send(Kind::MouseUp, 60, 60);
+  Now().MouseMove(60, 60);
+  Now().MouseUp(60, 60);
   Pump();
-  Send(Kind::MouseMove, 61, 61);
+  Now().MouseMove(61, 61);
   Pump();
   const std::vector<std::tuple<HWND, UINT, int, int>> expected{{a, WM_LBUTTONDOWN, 5, 5},
                                                                {a, WM_MOUSEMOVE, 60, 60},
@@ -106,11 +89,11 @@ TEST_F(InputTest, DisabledWindowsSwallowClicksAndAClickActivatesAnotherTopLevel)
   ASSERT_EQ(GetActiveWindow(), other);
   Pump();
   Rec().calls.clear();
-  Send(Kind::MouseDown, 35, 5);  // the disabled control
+  Now().MouseDown(35, 5);  // the disabled control
   Pump();
   EXPECT_TRUE(Mouse().empty());
   EXPECT_EQ(GetActiveWindow(), other);
-  Send(Kind::MouseDown, 5, 5);
+  Now().MouseDown(5, 5);
   Pump();
   EXPECT_EQ(GetActiveWindow(), owner);
   ASSERT_EQ(Mouse().size(), 1u);
@@ -118,8 +101,8 @@ TEST_F(InputTest, DisabledWindowsSwallowClicksAndAClickActivatesAnotherTopLevel)
   // A modal box disables its owner: nothing inside it gets the stylus any more.
   EnableWindow(owner, FALSE);
   Rec().calls.clear();
-  Send(Kind::MouseDown, 5, 5);
-  Send(Kind::MouseUp, 5, 5);
+  Now().MouseDown(5, 5);
+  Now().MouseUp(5, 5);
   Pump();
   EXPECT_TRUE(Mouse().empty());
   (void)disabled;
@@ -131,19 +114,11 @@ TEST_F(InputTest, KeysTextAndWheelGoToTheFocusAndCloseToTheActiveWindow) {
   SetFocus(edit);
   Pump();
   Rec().calls.clear();
-  SendKey(Kind::KeyDown, 'A', true);
-  SendKey(Kind::KeyUp, 'A', true);
-  platform::InputEvent text;
-  text.kind = Kind::Text;
-  text.text = u"h\U0001F600";  // a surrogate pair: two code units
-  backend.Schedule(0, text);
-  platform::InputEvent wheel;
-  wheel.kind = Kind::MouseWheel;
-  wheel.x = 7;
-  wheel.y = 8;
-  wheel.wheel = -2;
-  backend.Schedule(0, wheel);
-  Send(Kind::CloseRequest);
+  Now().KeyDown('A', true);
+  Now().KeyUp('A', true);
+  user.At(0).Type(u"h\U0001F600");  // a surrogate pair: two code units
+  user.At(0).Wheel(7, 8, -2);
+  Now().Close();
   Pump();
   std::vector<std::tuple<HWND, UINT, WPARAM>> seen;
   for (const Call& c : Rec().calls) {
@@ -178,7 +153,7 @@ TEST_F(InputTest, CloseRequestGoesToTheWindowThatOwnsTheActiveOne) {
   SetActiveWindow(inner);
   Pump();
   Rec().calls.clear();
-  Send(Kind::CloseRequest);
+  Now().Close();
   Pump();
   std::vector<HWND> closed;
   for (const Call& c : Rec().calls) {
@@ -192,15 +167,15 @@ TEST_F(InputTest, KeyStateFollowsTheKeysTakenOutOfTheQueue) {
   HWND top = TopLevel({0, 0, 100, 100});
   SetFocus(top);
   Pump();
-  SendKey(Kind::KeyDown, VK_SHIFT, true);
-  SendKey(Kind::KeyDown, 'B', true, false);
+  Now().KeyDown(VK_SHIFT, true);
+  Now().KeyDown('B', true, false);
   MSG msg;
   ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
   EXPECT_LT(GetKeyState(VK_SHIFT), 0);
   EXPECT_EQ(GetKeyState('B'), 0);  // still queued
   ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
   EXPECT_LT(GetKeyState('B'), 0);
-  SendKey(Kind::KeyUp, 'B', false, false);
+  Now().KeyUp('B', false, false);
   Pump();
   EXPECT_EQ(GetKeyState('B'), 0);
   EXPECT_EQ(GetKeyState(VK_SHIFT), 0);
@@ -222,8 +197,8 @@ TEST_F(InputTest, TranslateMessagePostsTheControlCharactersOfKeys) {
   };
   for (const Case& c : cases) {
     Rec().calls.clear();
-    SendKey(Kind::KeyDown, c.vk, false, c.ctrl);
-    SendKey(Kind::KeyUp, c.vk, false, c.ctrl);
+    Now().KeyDown(c.vk, false, c.ctrl);
+    Now().KeyUp(c.vk, false, c.ctrl);
     Pump();
     const auto chars = CallsOf(WM_CHAR);
     if (c.ch == 0) {
@@ -242,10 +217,7 @@ TEST_F(InputTest, InputMadeDuringSleepArrivesOnlyAtTheNextPeek) {
   HWND top = TopLevel({0, 0, 100, 100});
   SetFocus(top);
   Pump();
-  platform::InputEvent typed;
-  typed.kind = Kind::Text;
-  typed.text = u"x";
-  backend.Schedule(50, typed);
+  user.At(50).Type(u"x");
   Rec().calls.clear();
   Sleep(100);  // the key is pressed while the program sleeps
   EXPECT_EQ(backend.PendingEvents(), 1u);

@@ -5,7 +5,7 @@
 namespace wintest {
 namespace {
 
-using LifecycleTest = WindowTest;
+using LifecycleTest = WindowManagerTest;
 
 TEST_F(LifecycleTest, DestroyGoesParentFirstForWmDestroyAndChildrenFirstForWmNcDestroy) {
   HWND p = TopLevel({0, 0, 100, 100});

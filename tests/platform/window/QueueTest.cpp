@@ -5,7 +5,7 @@
 namespace wintest {
 namespace {
 
-using QueueTest = WindowTest;
+using QueueTest = WindowManagerTest;
 
 TEST_F(QueueTest, PostedMessagesComeOutFirstInFirstOut) {
   HWND a = TopLevel({0, 0, 10, 10});
@@ -119,10 +119,7 @@ TEST_F(QueueTest, GetMessageWaitsByAdvancingToTheNextScriptedEvent) {
   HWND a = TopLevel({0, 0, 50, 50});
   SetFocus(a);
   Pump();
-  platform::InputEvent key;
-  key.kind = platform::InputEvent::Kind::KeyDown;
-  key.key = 'Q';
-  backend.Schedule(250, key);
+  user.At(250).KeyDown('Q');
   MSG msg;
   ASSERT_EQ(GetMessage(&msg, nullptr, 0, 0), 1);
   EXPECT_EQ(msg.message, WM_KEYDOWN);

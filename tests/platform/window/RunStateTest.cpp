@@ -28,7 +28,7 @@ struct Later {
   ~Later() { Ended().push_back("later"); }
 };
 
-using RunStateTest = WindowTest;
+using RunStateTest = WindowManagerTest;
 
 TEST_F(RunStateTest, IsOnePerRunAndEndsAfterTheWindowsNewestFirst) {
   Ended().clear();

@@ -1,5 +1,6 @@
 // Helpers of the window-manager tests: a running window system on the headless back end and
-// a virtual clock, and a window class that records every message and lets a test answer it.
+// a virtual clock with the harness's scripted user, and a window class that records every
+// message and lets a test answer it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "ScriptedUser.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "clock/Clock.h"
 #include "gdi/Gdi.h"
@@ -54,7 +56,7 @@ inline LRESULT RecorderProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 inline constexpr const char16_t* kRecorder = u"Recorder";
 
-class WindowTest : public ::testing::Test {
+class WindowManagerTest : public ::testing::Test {
 protected:
   void SetUp() override {
     Rec() = Recording{};
@@ -66,9 +68,13 @@ protected:
     ASSERT_NE(RegisterClass(&wc), 0);
   }
   void TearDown() override {
+    user.DumpFramesIfFailed();
     platform::window::Stop();
     Rec() = Recording{};
   }
+
+  // Input at the present moment of the virtual clock; Pump() lets it through the queue.
+  harness::ScriptedUser& Now() { return user.At(clock.NowMs()); }
 
   HWND TopLevel(RECT r, DWORD style = WS_POPUP | WS_VISIBLE, DWORD exStyle = 0,
                 HWND owner = nullptr) {
@@ -111,6 +117,7 @@ protected:
 
   platform::VirtualClock clock;
   platform::headless::HeadlessBackend backend{clock};
+  harness::ScriptedUser user{backend, clock};
 };
 
 // Paints its client area with one colour on WM_PAINT.
