@@ -1,6 +1,7 @@
 // A test fixture for dialogs run with their own modal loop on the headless back end and the
 // virtual clock: the window system started for each test, steps taken one each time the program
-// waits for input, input placed at the present moment, and small geometry helpers.
+// waits for input, input placed at the present moment through the scripted user, frames dumped when
+// a test fails.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,37 +9,16 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <ostream>
 #include <string>
 
 #include "ScriptedUser.h"
+#include "WindowQueries.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "clock/Clock.h"
 #include "window/Window.h"
 #include "window/WindowSystem.h"
 
-// Rectangles read as their four sides in a failure message.
-inline void PrintTo(const RECT& r, std::ostream* os) {
-  *os << "{" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << "}";
-}
-
 namespace harness {
-
-inline POINT Centre(const RECT& r) {
-  return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
-
-inline RECT WindowRect(HWND hwnd) {
-  RECT r{};
-  ::GetWindowRect(hwnd, &r);
-  return r;
-}
-
-inline std::u16string TextOf(HWND hwnd) {
-  WCHAR buffer[256] = {};
-  ::GetWindowText(hwnd, buffer, 256);
-  return buffer;
-}
 
 class IdleStepTest : public ::testing::Test {
 protected:

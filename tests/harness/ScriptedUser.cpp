@@ -102,13 +102,15 @@ ScriptedUser& ScriptedUser::KeyUp(unsigned vk, bool shift, bool ctrl) {
   return Add(KeyEvent(Kind::KeyUp, vk, shift, ctrl));
 }
 
-ScriptedUser& ScriptedUser::ClickAt(int x, int y) {
-  MouseDown(x, y);
+ScriptedUser& ScriptedUser::ClickAt(int x, int y, bool shift) {
+  MouseDown(x, y, shift);
   return MouseUp(x, y);
 }
 
-ScriptedUser& ScriptedUser::MouseDown(int x, int y) {
-  return Add(harness::At(Kind::MouseDown, x, y));
+ScriptedUser& ScriptedUser::MouseDown(int x, int y, bool shift) {
+  platform::InputEvent e = harness::At(Kind::MouseDown, x, y);
+  e.shift = shift;
+  return Add(std::move(e));
 }
 ScriptedUser& ScriptedUser::MouseMove(int x, int y) {
   return Add(harness::At(Kind::MouseMove, x, y));

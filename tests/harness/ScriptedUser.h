@@ -35,8 +35,9 @@ public:
   ScriptedUser& Key(unsigned vk, bool shift = false, bool ctrl = false);  // down, then up
   ScriptedUser& KeyDown(unsigned vk, bool shift = false, bool ctrl = false);
   ScriptedUser& KeyUp(unsigned vk, bool shift = false, bool ctrl = false);
-  ScriptedUser& ClickAt(int x, int y);  // down, then up, at one point
-  ScriptedUser& MouseDown(int x, int y);
+  // Down, then up, at one point; with `shift`, Shift is held at the press.
+  ScriptedUser& ClickAt(int x, int y, bool shift = false);
+  ScriptedUser& MouseDown(int x, int y, bool shift = false);
   ScriptedUser& MouseMove(int x, int y);
   ScriptedUser& MouseUp(int x, int y);
   ScriptedUser& Wheel(int x, int y, int notches);

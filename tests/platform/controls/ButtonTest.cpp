@@ -95,7 +95,7 @@ TEST_F(Button, ClicksOnlyOnAReleaseInside) {
 }
 
 TEST_F(Button, SunkenWhilePressedRaisedOtherwise) {
-  const int face = Brightness(PixelOf(GetSysColor(COLOR_BTNFACE)));
+  const int face = Brightness(FramePixel(GetSysColor(COLOR_BTNFACE)));
   RECT client{};
   GetClientRect(m_button, &client);
   const POINT topLeft{0, 0};
@@ -154,7 +154,7 @@ TEST_F(Button, ClickMessageAndDialogCodes) {
 TEST_F(Button, TheDefaultButtonHasAHeavyBorder) {
   HWND def = Make(u"Button", u"OK", BS_DEFPUSHBUTTON, RECT{100, 10, 180, 34}, kId + 1);
   Run();
-  const std::uint32_t black = PixelOf(GetSysColor(COLOR_3DDKSHADOW));
+  const std::uint32_t black = FramePixel(GetSysColor(COLOR_3DDKSHADOW));
   EXPECT_EQ(PixelAt(def, POINT{0, 0}), black);
   EXPECT_EQ(PixelAt(def, POINT{40, 0}), black);
   EXPECT_NE(PixelAt(m_button, POINT{0, 0}), black);

@@ -1,8 +1,5 @@
-// The test window and the scripted input behind every control test.
+// The test window and the scripted user behind every control test.
 #include "ControlFixture.h"
-
-#include <cstdlib>
-#include <filesystem>
 
 #include "controls/Controls.h"
 #include "gdi/Gdi.h"
@@ -13,12 +10,7 @@ namespace platform::controls {
 
 ControlFixture* ControlFixture::s_current = nullptr;
 
-std::uint32_t PixelOf(COLORREF color) {
-  return (static_cast<std::uint32_t>(GetRValue(color)) << 16) |
-         (static_cast<std::uint32_t>(GetGValue(color)) << 8) | GetBValue(color);
-}
-
-ControlFixture::ControlFixture() : m_backend(m_clock) {}
+ControlFixture::ControlFixture() : m_backend(m_clock), m_user(m_backend, m_clock) {}
 
 LRESULT ControlFixture::ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   ControlFixture* self = s_current;
@@ -48,17 +40,7 @@ void ControlFixture::SetUp() {
 }
 
 void ControlFixture::TearDown() {
-  // A failing test leaves its last frame behind, to be looked at.
-  const char* artifacts = std::getenv("NORVALE_TEST_ARTIFACTS");
-  if (HasFailure() && artifacts && m_backend.LastFrame()) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& ch : name) {
-      if (ch == '/') ch = '_';
-    }
-    std::filesystem::create_directories(artifacts);
-    headless::WritePng(std::string(artifacts) + "/" + name + ".png", *m_backend.LastFrame());
-  }
+  m_user.DumpFramesIfFailed();
   if (m_parent) DestroyWindow(m_parent);
   window::Stop();
   s_current = nullptr;
@@ -74,64 +56,43 @@ HWND ControlFixture::Make(LPCWSTR className, LPCWSTR text, DWORD style, RECT rec
   return hwnd;
 }
 
-void ControlFixture::Mouse(InputEvent::Kind kind, HWND hwnd, POINT pt, bool shift) {
+POINT ControlFixture::OnScreen(HWND hwnd, POINT pt) {
   ClientToScreen(hwnd, &pt);
-  InputEvent ev;
-  ev.kind = kind;
-  ev.x = pt.x;
-  ev.y = pt.y;
-  ev.shift = shift;
-  m_backend.Schedule(m_clock.NowMs(), ev);
+  return pt;
 }
 
 void ControlFixture::Down(HWND hwnd, POINT pt, bool shift) {
-  Mouse(InputEvent::Kind::MouseDown, hwnd, pt, shift);
+  pt = OnScreen(hwnd, pt);
+  Now().MouseDown(pt.x, pt.y, shift);
 }
 void ControlFixture::Move(HWND hwnd, POINT pt) {
-  Mouse(InputEvent::Kind::MouseMove, hwnd, pt, false);
+  pt = OnScreen(hwnd, pt);
+  Now().MouseMove(pt.x, pt.y);
 }
 void ControlFixture::Up(HWND hwnd, POINT pt) {
-  Mouse(InputEvent::Kind::MouseUp, hwnd, pt, false);
+  pt = OnScreen(hwnd, pt);
+  Now().MouseUp(pt.x, pt.y);
 }
-
 void ControlFixture::Click(HWND hwnd, POINT pt, bool shift) {
-  Down(hwnd, pt, shift);
-  Up(hwnd, pt);
-}
-
-void ControlFixture::Keyboard(InputEvent::Kind kind, UINT vk, bool shift, bool ctrl) {
-  InputEvent ev;
-  ev.kind = kind;
-  ev.key = vk;
-  ev.shift = shift;
-  ev.ctrl = ctrl;
-  m_backend.Schedule(m_clock.NowMs(), ev);
-}
-
-void ControlFixture::KeyDown(UINT vk, bool shift, bool ctrl) {
-  Keyboard(InputEvent::Kind::KeyDown, vk, shift, ctrl);
-}
-void ControlFixture::KeyUp(UINT vk, bool shift, bool ctrl) {
-  Keyboard(InputEvent::Kind::KeyUp, vk, shift, ctrl);
+  pt = OnScreen(hwnd, pt);
+  Now().ClickAt(pt.x, pt.y, shift);
 }
 
 void ControlFixture::Key(UINT vk, bool shift, bool ctrl) {
-  KeyDown(vk, shift, ctrl);
-  KeyUp(vk, shift, ctrl);
+  Now().Key(vk, shift, ctrl);
 }
-
+void ControlFixture::KeyDown(UINT vk, bool shift, bool ctrl) {
+  Now().KeyDown(vk, shift, ctrl);
+}
+void ControlFixture::KeyUp(UINT vk, bool shift, bool ctrl) {
+  Now().KeyUp(vk, shift, ctrl);
+}
 void ControlFixture::Type(const std::u16string& text) {
-  InputEvent ev;
-  ev.kind = InputEvent::Kind::Text;
-  ev.text = text;
-  m_backend.Schedule(m_clock.NowMs(), ev);
+  Now().Type(text);
 }
-
+// The wheel turns wherever the pointer is; the focus gets it.
 void ControlFixture::Wheel(int notches) {
-  InputEvent ev;
-  ev.kind = InputEvent::Kind::MouseWheel;
-  ev.wheel = notches;
-  m_backend.Schedule(m_clock.NowMs(), ev);
+  Now().Wheel(0, 0, notches);
 }
 
 void ControlFixture::Run() {
@@ -147,13 +108,6 @@ int ControlFixture::Count(WORD code, int id) const {
   int n = 0;
   for (const Notification& note : m_notes) n += (note.code == code && note.id == id) ? 1 : 0;
   return n;
-}
-
-std::u16string ControlFixture::TextOf(HWND hwnd) const {
-  std::u16string text(static_cast<std::size_t>(GetWindowTextLength(hwnd)) + 1, u'\0');
-  const int n = GetWindowText(hwnd, text.data(), static_cast<int>(text.size()));
-  text.resize(static_cast<std::size_t>(n));
-  return text;
 }
 
 std::uint32_t ControlFixture::PixelAt(HWND hwnd, POINT pt) const {

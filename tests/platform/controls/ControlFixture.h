@@ -1,6 +1,7 @@
 // A test window of our own class on the headless back end and a virtual clock, with the
-// controls as its children: input is scheduled on the back end and run through the real queue,
-// and the notifications the parent receives are recorded.
+// controls as its children: input is placed by the harness's scripted user and run through the
+// real queue, the notifications the parent receives are recorded, and a failing test leaves its
+// frames behind.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "ScriptedUser.h"
+#include "WindowQueries.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "clock/Clock.h"
 #include "win/WinDefs.h"
@@ -44,12 +47,12 @@ protected:
   void Run();
 
   int Count(WORD code, int id) const;
-  std::u16string TextOf(HWND hwnd) const;
   // A pixel of the screen as last presented, at a point of `hwnd`'s client area.
   std::uint32_t PixelAt(HWND hwnd, POINT pt) const;
 
   VirtualClock m_clock;
   headless::HeadlessBackend m_backend;
+  harness::ScriptedUser m_user;
   HWND m_parent = nullptr;
   std::vector<Notification> m_notes;
   // What the parent answers to WM_CTLCOLORSTATIC.
@@ -58,13 +61,15 @@ protected:
   int m_destroyOn = -1;
 
 private:
-  void Mouse(InputEvent::Kind kind, HWND hwnd, POINT pt, bool shift);
-  void Keyboard(InputEvent::Kind kind, UINT vk, bool shift, bool ctrl);
+  // The scripted user at the present moment, for input at a point of `hwnd`'s client area.
+  harness::ScriptedUser& Now() { return m_user.At(m_clock.NowMs()); }
+  static POINT OnScreen(HWND hwnd, POINT pt);
   static LRESULT ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   static ControlFixture* s_current;
 };
 
 // 0x00RRGGBB as pixels store it, from a COLORREF.
-std::uint32_t PixelOf(COLORREF color);
+using harness::FramePixel;
+using harness::TextOf;
 
 }  // namespace platform::controls

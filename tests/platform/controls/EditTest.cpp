@@ -39,7 +39,7 @@ protected:
   int CaretColumn() const {
     RECT client{};
     GetClientRect(m_edit, &client);
-    const std::uint32_t black = PixelOf(GetSysColor(COLOR_WINDOWTEXT));
+    const std::uint32_t black = FramePixel(GetSysColor(COLOR_WINDOWTEXT));
     int found = -1;
     for (int x = 0; x < client.right; ++x) {
       bool solid = true;
@@ -371,7 +371,7 @@ TEST_F(Edit, ALongTextScrollsToKeepTheCaretInView) {
   EXPECT_EQ(Selection(), std::make_pair(DWORD{0}, DWORD{30000}));
   EXPECT_EQ(CaretColumn(), start);
   // The visible part of the selection is highlighted.
-  EXPECT_EQ(PixelAt(m_edit, POINT{client.right - 10, 3}), PixelOf(GetSysColor(COLOR_HIGHLIGHT)));
+  EXPECT_EQ(PixelAt(m_edit, POINT{client.right - 10, 3}), FramePixel(GetSysColor(COLOR_HIGHLIGHT)));
 
   // Typing at the end of a full text scrolls, and a click there lands on the end.
   Key(VK_END);

@@ -346,9 +346,9 @@ TEST_F(ListBox, ThirtyThousandRowsShowTheRowsAtTheTopIndex) {
         << "row " << row << " in view";
   }
   // The selected row is the second in view, dark blue; the first is white.
-  const std::uint32_t highlight = PixelOf(GetSysColor(COLOR_HIGHLIGHT));
+  const std::uint32_t highlight = FramePixel(GetSysColor(COLOR_HIGHLIGHT));
   EXPECT_EQ(PixelAt(m_list, POINT{kNarrowWidth - 3, m_rowHeight + 1}), highlight);
-  EXPECT_EQ(PixelAt(m_list, POINT{kNarrowWidth - 3, 1}), PixelOf(GetSysColor(COLOR_WINDOW)));
+  EXPECT_EQ(PixelAt(m_list, POINT{kNarrowWidth - 3, 1}), FramePixel(GetSysColor(COLOR_WINDOW)));
   // Its text is light on the dark blue (smoothed glyphs leave few pixels purely white).
   int light = 0;
   for (int x = 0; x < 40; ++x) {
@@ -379,7 +379,7 @@ RECT InStrip(int left, int top, int right, int bottom) {
 }
 
 std::uint32_t Sys(int index) {
-  return PixelOf(GetSysColor(index));
+  return FramePixel(GetSysColor(index));
 }
 
 enum class Bar { Hidden, Disabled, Enabled };

@@ -143,13 +143,13 @@ TEST_F(Static, SetImageShowsThePictureOnTheDisplayBeforeItReturns) {
   // Where the taller picture was, the frame shows the parent again, not its remains.
   POINT below{0, 3};
   ClientToScreen(image, &below);
-  EXPECT_EQ(m_backend.LastFrame()->at(below.x, below.y), PixelOf(GetSysColor(COLOR_WINDOW)));
+  EXPECT_EQ(m_backend.LastFrame()->at(below.x, below.y), FramePixel(GetSysColor(COLOR_WINDOW)));
 
   // No picture: nothing is shown and the size stays.
   EXPECT_EQ(SendMessage(image, STM_SETIMAGE, IMAGE_BITMAP, 0), reinterpret_cast<LRESULT>(dark));
   POINT corner{0, 0};
   ClientToScreen(image, &corner);
-  EXPECT_EQ(m_backend.LastFrame()->at(corner.x, corner.y), PixelOf(GetSysColor(COLOR_WINDOW)));
+  EXPECT_EQ(m_backend.LastFrame()->at(corner.x, corner.y), FramePixel(GetSysColor(COLOR_WINDOW)));
   EXPECT_EQ(ClientSize(image), (SIZE{7, 3}));
 
   // Only bitmaps are taken; the control never deletes what it was given.
@@ -170,7 +170,7 @@ TEST_F(Static, APictureDeletedBehindItsBackIsNotDrawn) {
   DeleteObject(picture);
   InvalidateRect(image, nullptr, TRUE);
   Run();
-  EXPECT_EQ(PixelAt(image, POINT{2, 2}), PixelOf(GetSysColor(COLOR_WINDOW)));
+  EXPECT_EQ(PixelAt(image, POINT{2, 2}), FramePixel(GetSysColor(COLOR_WINDOW)));
   EXPECT_EQ(SendMessage(image, STM_GETIMAGE, IMAGE_BITMAP, 0), reinterpret_cast<LRESULT>(picture));
   // Replacing it is still fine, and hands the stale handle back as it is.
   HBITMAP next = MakeBitmap(2, 2, 0x0000C0);
@@ -292,7 +292,7 @@ TEST_P(StaticText, IsPlacedAsItsStyleSays) {
                    WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME);
   Run();
   const SIZE size = ClientSize(text);
-  const RECT ink = InkBounds(text, PixelOf(GetSysColor(COLOR_WINDOW)));
+  const RECT ink = InkBounds(text, FramePixel(GetSysColor(COLOR_WINDOW)));
   ASSERT_LT(ink.left, ink.right) << "some text is drawn";
   const int leftGap = ink.left;
   const int rightGap = size.cx - ink.right;
@@ -328,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Static, TheBackgroundIsTheParentsBrushOrWhite) {
   HWND text = Make(u"Static", u"Hi", SS_CENTER, RECT{20, 20, 100, 40}, kId);
   Run();
-  EXPECT_EQ(PixelAt(text, POINT{1, 1}), PixelOf(GetSysColor(COLOR_WINDOW)));
+  EXPECT_EQ(PixelAt(text, POINT{1, 1}), FramePixel(GetSysColor(COLOR_WINDOW)));
   m_staticBrush = CreateSolidBrush(RGB(0, 160, 0));
   InvalidateRect(text, nullptr, TRUE);
   Run();
@@ -341,7 +341,7 @@ TEST_F(Static, TheBackgroundIsTheParentsBrushOrWhite) {
 TEST_F(Static, TextFollowsItsFontAndItsWindowText) {
   HWND text = Make(u"Static", u"", SS_CENTER | SS_CENTERIMAGE, RECT{20, 20, 120, 70}, kId);
   Run();
-  const std::uint32_t white = PixelOf(GetSysColor(COLOR_WINDOW));
+  const std::uint32_t white = FramePixel(GetSysColor(COLOR_WINDOW));
   EXPECT_EQ(InkBounds(text, white).right, -1) << "no text, no ink";
   SetWindowText(text, u"- - -");
   Run();
