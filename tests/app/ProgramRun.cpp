@@ -51,6 +51,7 @@ ProgramRun::ProgramRun()
 }
 
 ProgramRun::~ProgramRun() {
+  m_user.DumpFramesIfFailed();
   platform::window::Stop();
   g_current = nullptr;
 }
@@ -254,10 +255,6 @@ bool ProgramRun::NoPictureShownAt(std::uint64_t ms) const {
     if ((pixel & 0xFFFFFF) != (shown.pixels.front() & 0xFFFFFF)) return false;
   }
   return true;
-}
-
-void ProgramRun::DumpFrames(const std::string& name) const {
-  m_user.DumpFrames(harness::ScriptedUser::ArtifactsDir() + "/" + name);
 }
 
 platform::gdi::Surface ProgramBitmap(int id) {

@@ -37,6 +37,8 @@ struct BoxRecord {
 class ProgramRun {
 public:
   ProgramRun();
+  // When the running test has failed, writes the frames kept by the back end as PNG files under
+  // $NORVALE_TEST_ARTIFACTS/<suite>.<test>/ and says where.
   ~ProgramRun();
   ProgramRun(const ProgramRun&) = delete;
   ProgramRun& operator=(const ProgramRun&) = delete;
@@ -70,6 +72,9 @@ public:
   platform::VirtualClock& Clock() { return m_clock; }
   const platform::VirtualClock& Clock() const { return m_clock; }
   platform::headless::HeadlessBackend& Backend() { return *m_backend; }
+  // The scripted user itself, for input placed from a probe while the program runs. Unlike the
+  // steps above, such input is not waited for: a probe due before it still runs first.
+  harness::ScriptedUser& User() { return m_user; }
 
   // Looks at the running program (from probes): the main dialog, a control, its screen rect.
   static HWND Dialog();
@@ -89,9 +94,6 @@ public:
   // True when, in the frame shown at `ms`, the area the lamp covers in the picture control is
   // one plain colour: the control shows no picture.
   bool NoPictureShownAt(std::uint64_t ms) const;
-
-  // Writes every frame as PNG under $NORVALE_TEST_ARTIFACTS/<name>/ (for a failing test).
-  void DumpFrames(const std::string& name) const;
 
 private:
   struct Step {

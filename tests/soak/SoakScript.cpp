@@ -16,7 +16,6 @@ namespace norvale::soak {
 namespace {
 
 using test::ProgramRun;
-using Event = platform::InputEvent;
 
 int Uniform(std::mt19937& rng, int low, int high) {
   return std::uniform_int_distribution<int>(low, high)(rng);
@@ -83,21 +82,6 @@ POINT HarmlessPoint(std::mt19937& rng, int top, int bottom) {
     const int y = Uniform(rng, top, bottom - 1);
     if (!Inside(kOkButton, x, y) && !Inside(kPanelEnter, x, y)) return POINT{x, y};
   }
-}
-
-Event Mouse(Event::Kind kind, POINT pt) {
-  Event e;
-  e.kind = kind;
-  e.x = pt.x;
-  e.y = pt.y;
-  return e;
-}
-
-Event KeyEvent(Event::Kind kind, unsigned vk) {
-  Event e;
-  e.kind = kind;
-  e.key = vk;
-  return e;
 }
 
 struct KeyStep {
@@ -169,9 +153,49 @@ enum Kind {
   kWheel
 };
 
+// How often each kind of step comes, relative to the others.
+struct StepWeight {
+  Kind kind;
+  double weight;
+};
+constexpr std::array<StepWeight, kWheel + 1> kStepWeights{{
+    {kPhonetic, 10},
+    {kMorse, 12},
+    {kSign, 7},
+    {kAbout, 3},
+    {kOtherControl, 6},
+    {kSelectRow, 10},
+    {kTypeShort, 12},
+    {kTypeLonger, 1.5},
+    {kTypeBurst, 0.15},
+    {kPasteShort, 4},
+    {kPasteLonger, 1},
+    {kPasteLimit, 0.25},
+    {kKey, 18},
+    {kClickScreen, 6},
+    {kClickPanel, 4},
+    {kToggleSip, 1.5},
+    {kDrag, 2},
+    {kWheel, 1},
+}};
+
+// The distribution draws a kind's index, so the table lists every kind once, in order.
+constexpr bool InKindOrder() {
+  for (std::size_t i = 0; i < kStepWeights.size(); ++i) {
+    if (kStepWeights[i].kind != static_cast<Kind>(i)) return false;
+  }
+  return true;
+}
+static_assert(InKindOrder(), "kStepWeights lists the kinds in the order of the enum");
+
+std::discrete_distribution<int> StepKinds() {
+  std::array<double, kStepWeights.size()> weights{};
+  for (std::size_t i = 0; i < weights.size(); ++i) weights[i] = kStepWeights[i].weight;
+  return std::discrete_distribution<int>(weights.begin(), weights.end());
+}
+
 void AddStep(ProgramRun& run, std::mt19937& rng, std::uint64_t at, StepLog& log) {
-  static std::discrete_distribution<int> kinds(
-      {10, 12, 7, 3, 6, 10, 12, 1.5, 0.15, 4, 1, 0.25, 18, 6, 4, 1.5, 2, 1});
+  static std::discrete_distribution<int> kinds = StepKinds();
   const Kind kind = static_cast<Kind>(kinds(rng));
   switch (kind) {
     case kPhonetic:
@@ -272,15 +296,13 @@ void AddStep(ProgramRun& run, std::mt19937& rng, std::uint64_t at, StepLog& log)
           pt = POINT{r.left + static_cast<int>(fx * (r.right - r.left - 1)),
                      r.top + static_cast<int>(fy * (r.bottom - r.top - 1))};
         }
-        auto& backend = run.Backend();
-        backend.Schedule(at, Mouse(Event::Kind::MouseDown, pt));
-        std::uint64_t t = at;
+        harness::ScriptedUser& user = run.User().At(at).MouseDown(pt.x, pt.y);
         for (const POINT& m : moves) {
           pt.x = std::clamp<int>(pt.x + m.x, 0, platform::kScreenWidth - 1);
           pt.y = std::clamp<int>(pt.y + m.y, platform::shell::kNavBarHeight, kPanelTop - 1);
-          backend.Schedule(t += 5, Mouse(Event::Kind::MouseMove, pt));
+          user.After(5).MouseMove(pt.x, pt.y);
         }
-        backend.Schedule(t + 5, Mouse(Event::Kind::MouseUp, pt));
+        user.After(5).MouseUp(pt.x, pt.y);
       });
       log.Add(at, std::string("drag ") +
                       (where < 4   ? "in the list"
@@ -290,10 +312,10 @@ void AddStep(ProgramRun& run, std::mt19937& rng, std::uint64_t at, StepLog& log)
       break;
     }
     case kWheel: {
-      Event e = Mouse(Event::Kind::MouseWheel, HarmlessPoint(rng, 0, platform::kScreenHeight));
-      e.wheel = Uniform(rng, -3, 3);
-      run.Backend().Schedule(at, e);
-      log.Add(at, "wheel " + std::to_string(e.wheel));
+      const POINT pt = HarmlessPoint(rng, 0, platform::kScreenHeight);
+      const int notches = Uniform(rng, -3, 3);
+      run.User().At(at).Wheel(pt.x, pt.y, notches);
+      log.Add(at, "wheel " + std::to_string(notches));
       break;
     }
   }
@@ -340,7 +362,7 @@ void AddRandomSteps(ProgramRun& run, std::mt19937& rng, std::uint64_t start, std
 }
 
 Ending EndRun(ProgramRun& run, std::mt19937& rng, StepLog& log) {
-  auto& backend = run.Backend();
+  harness::ScriptedUser& user = run.User();
   const std::uint64_t now = run.Clock().NowMs();
   Ending ending;
   std::uint64_t at = now + static_cast<std::uint64_t>(Uniform(rng, 1, 40));
@@ -355,31 +377,21 @@ Ending EndRun(ProgramRun& run, std::mt19937& rng, StepLog& log) {
         kPresses[static_cast<std::size_t>(Uniform(rng, 0, kPresses.size() - 1))];
     const RECT r = ProgramRun::ScreenRect(id);
     const POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    backend.Schedule(at, Mouse(Event::Kind::MouseDown, centre));
-    backend.Schedule(at, Mouse(Event::Kind::MouseUp, centre));
+    user.At(at).ClickAt(centre.x, centre.y);
     log.Add(at, std::string("end: click ") + name);
     at += static_cast<std::uint64_t>(Chance(rng, 0.3) ? 0 : Uniform(rng, 1, 2500));
   } else {
     ending.mustEndAt = at;
   }
 
-  auto click = [&](POINT pt) {
-    backend.Schedule(at, Mouse(Event::Kind::MouseDown, pt));
-    backend.Schedule(at, Mouse(Event::Kind::MouseUp, pt));
-  };
-  auto key = [&](unsigned vk) {
-    backend.Schedule(at, KeyEvent(Event::Kind::KeyDown, vk));
-    backend.Schedule(at, KeyEvent(Event::Kind::KeyUp, vk));
-  };
+  auto click = [&](POINT pt) { user.At(at).ClickAt(pt.x, pt.y); };
+  auto key = [&](unsigned vk) { user.At(at).Key(vk); };
   static std::discrete_distribution<int> kinds({35, 25, 15, 15, 10});
   switch (kinds(rng)) {
-    case 0: {
-      Event e;
-      e.kind = Event::Kind::CloseRequest;
-      backend.Schedule(at, e);
+    case 0:
+      user.At(at).Close();
       log.Add(at, "end: close request");
       break;
-    }
     case 1:
       click(POINT{(kOkButton.left + kOkButton.right) / 2, (kOkButton.top + kOkButton.bottom) / 2});
       log.Add(at, "end: the round ok");
@@ -410,11 +422,7 @@ Ending EndRun(ProgramRun& run, std::mt19937& rng, StepLog& log) {
   }
   // Whatever the ending met (a box it closed instead, a playback it waited for), a close
   // request on a resting program ends it.
-  for (int i = 1; i <= 30; ++i) {
-    Event e;
-    e.kind = Event::Kind::CloseRequest;
-    backend.Schedule(at + static_cast<std::uint64_t>(i) * 5000, e);
-  }
+  for (int i = 1; i <= 30; ++i) user.At(at + static_cast<std::uint64_t>(i) * 5000).Close();
   return ending;
 }
 

@@ -332,15 +332,7 @@ void SoakWatch::AnswerAgain() {
   const POINT centre{(ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2};
   HWND hit = ::WindowFromPoint(centre);
   std::uint64_t at = now + 1;
-  auto tap = [&](POINT pt) {
-    platform::InputEvent e;
-    e.x = pt.x;
-    e.y = pt.y;
-    e.kind = platform::InputEvent::Kind::MouseDown;
-    m_run.Backend().Schedule(at, e);
-    e.kind = platform::InputEvent::Kind::MouseUp;
-    m_run.Backend().Schedule(at, e);
-  };
+  auto tap = [&](POINT pt) { m_run.User().At(at).ClickAt(pt.x, pt.y); };
   if (hit != button && SHSipIsUp() && hit != nullptr &&
       ::GetTopLevel(hit) == platform::shell::InputPanel()) {
     const RECT sip = platform::shell::InputPanelButtonRect(platform::shell::MenuBarOf(m_dialog));
