@@ -28,6 +28,7 @@ using test::ProgramRun;
 
 struct Settings {
   std::uint64_t seed = 0;
+  const char* seedFrom = "";  // where the seed came from, for the log
   int runs = 20;
   int minutes = 3;
 };
@@ -38,11 +39,22 @@ std::uint64_t FromEnvironment(const char* name, std::uint64_t fallback) {
   return std::strtoull(value, nullptr, 0);
 }
 
+// The seed: NORVALE_SOAK_SEED when given; else NORVALE_SOAK_DEFAULT_SEED, which ctest sets so
+// that a red run in CI is replayed by running it again; else a fresh one, so that a soak run by
+// hand explores new seeds.
 Settings ReadSettings() {
-  std::random_device device;
-  const std::uint64_t fresh = (static_cast<std::uint64_t>(device()) << 32) | device();
   Settings s;
-  s.seed = FromEnvironment("NORVALE_SOAK_SEED", fresh);
+  if (const char* given = std::getenv("NORVALE_SOAK_SEED"); given && *given) {
+    s.seed = FromEnvironment("NORVALE_SOAK_SEED", 0);
+    s.seedFrom = "NORVALE_SOAK_SEED";
+  } else if (const char* fixed = std::getenv("NORVALE_SOAK_DEFAULT_SEED"); fixed && *fixed) {
+    s.seed = FromEnvironment("NORVALE_SOAK_DEFAULT_SEED", 0);
+    s.seedFrom = "the fixed default, NORVALE_SOAK_DEFAULT_SEED";
+  } else {
+    std::random_device device;
+    s.seed = (static_cast<std::uint64_t>(device()) << 32) | device();
+    s.seedFrom = "std::random_device";
+  }
   s.runs = static_cast<int>(FromEnvironment("NORVALE_SOAK_RUNS", 20));
   s.minutes = std::max(1, static_cast<int>(FromEnvironment("NORVALE_SOAK_MINUTES", 3)));
   return s;
@@ -176,8 +188,8 @@ void WarmUp() {
 
 TEST(Soak, ARandomUserFindsTheProgramKeepingItsWord) {
   const Settings settings = ReadSettings();
-  std::cout << "[   soak   ] seed " << settings.seed << ", " << settings.runs << " runs of "
-            << settings.minutes
+  std::cout << "[   soak   ] seed " << settings.seed << " (from " << settings.seedFrom << "), "
+            << settings.runs << " runs of " << settings.minutes
             << " virtual minutes (NORVALE_SOAK_SEED, NORVALE_SOAK_RUNS, NORVALE_SOAK_MINUTES)"
             << std::endl;
   const auto started = std::chrono::steady_clock::now();
