@@ -40,26 +40,50 @@ platform::dialog::DialogTemplate TemplateOf(WORD id) {
 
 using DialogCreate = DialogTest;
 
-TEST_F(DialogCreate, MakesTheWindowAndItsControlsFromTheTemplate) {
-  HWND dialog =
-      CreateDialogParam(Res(), MAKEINTRESOURCE(IDD_ALL_CONTROLS), nullptr, &TestDlgProc, 77);
-  ASSERT_NE(dialog, nullptr);
+// The dialog of every control kind, made with the init parameter 77 and destroyed after the test.
+class DialogFromTemplate : public DialogTest {
+protected:
+  void SetUp() override {
+    DialogTest::SetUp();
+    dialog = CreateDialogParam(Res(), MAKEINTRESOURCE(IDD_ALL_CONTROLS), nullptr, &TestDlgProc, 77);
+    ASSERT_NE(dialog, nullptr);
+  }
+  void TearDown() override {
+    if (dialog) DestroyWindow(dialog);
+    DialogTest::TearDown();
+  }
+
+  HFONT Font() const { return reinterpret_cast<HFONT>(SendMessage(dialog, WM_GETFONT, 0, 0)); }
+
+  HWND dialog = nullptr;
+};
+
+TEST_F(DialogFromTemplate, IsAVisibleCaptionedPopupOfTheDialogClass) {
   EXPECT_EQ(ClassOf(dialog), u"#32770");
   EXPECT_EQ(TextOf(dialog), u"Controls");
   const auto style = static_cast<DWORD>(GetWindowLong(dialog, GWL_STYLE));
   EXPECT_EQ(style & (WS_POPUP | WS_CAPTION | WS_VISIBLE), WS_POPUP | WS_CAPTION | WS_VISIBLE);
   EXPECT_EQ(GetWindowLongPtr(dialog, DWLP_DLGPROC), reinterpret_cast<LONG_PTR>(&TestDlgProc));
+}
 
-  // The dialog font: the template's face and size, kept by the dialog and given to every control.
-  auto font = reinterpret_cast<HFONT>(SendMessage(dialog, WM_GETFONT, 0, 0));
+// The dialog font: the template's face and size, kept by the dialog and given to every control.
+TEST_F(DialogFromTemplate, KeepsTheTemplatesFontAndGivesItToEveryControl) {
+  const HFONT font = Font();
   ASSERT_NE(font, nullptr);
   LOGFONT lf{};
   ASSERT_TRUE(platform::gdi::GetFontData(font, &lf));
   EXPECT_EQ(std::u16string(lf.lfFaceName), u"System");
   EXPECT_EQ(lf.lfHeight, -11);
   EXPECT_EQ(lf.lfWeight, FW_NORMAL);
-  const BaseUnits units = platform::dialog::MeasureBaseUnits(font);
+  for (HWND child : Children(dialog)) {
+    SCOPED_TRACE(GetDlgCtrlID(child));
+    EXPECT_EQ(SendMessage(child, WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(font));
+  }
+}
 
+TEST_F(DialogFromTemplate, MakesTheControlsInTemplateOrderWithTheirClassStyleTextAndPlace) {
+  ASSERT_NE(Font(), nullptr);
+  const BaseUnits units = platform::dialog::MeasureBaseUnits(Font());
   const auto t = TemplateOf(IDD_ALL_CONTROLS);
   const std::vector<HWND> children = Children(dialog);
   const std::vector<std::u16string> classes = {u"Edit",   u"Edit",   u"ListBox",
@@ -75,7 +99,6 @@ TEST_F(DialogCreate, MakesTheWindowAndItsControlsFromTheTemplate) {
     const bool hidesBar = classes[i] == u"ListBox" && !(item.style & LBS_DISABLENOSCROLL);
     EXPECT_EQ(static_cast<DWORD>(GetWindowLong(children[i], GWL_STYLE)) & ~WS_VISIBLE,
               item.style & ~WS_VISIBLE & (hidesBar ? ~WS_VSCROLL : ~DWORD{0}));
-    EXPECT_EQ(SendMessage(children[i], WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(font));
     if (i < texts.size()) {
       EXPECT_EQ(TextOf(children[i]), texts[i]);
     }
@@ -89,8 +112,10 @@ TEST_F(DialogCreate, MakesTheWindowAndItsControlsFromTheTemplate) {
       EXPECT_EQ(placed.bottom, expected.bottom);
     }
   }
+}
 
-  // The picture named by resource id in the title was loaded from this executable.
+// The picture named by resource id in the title was loaded from this executable.
+TEST_F(DialogFromTemplate, LoadsThePictureAStaticNamesByResourceId) {
   auto picture = reinterpret_cast<HBITMAP>(
       SendDlgItemMessage(dialog, IDC_PICTURE, STM_GETIMAGE, IMAGE_BITMAP, 0));
   ASSERT_NE(picture, nullptr);
@@ -98,8 +123,12 @@ TEST_F(DialogCreate, MakesTheWindowAndItsControlsFromTheTemplate) {
   ASSERT_NE(GetObject(picture, sizeof bm, &bm), 0);
   EXPECT_EQ(bm.bmWidth, 6);
   EXPECT_EQ(bm.bmHeight, 4);
+}
 
-  // The client area is the template's size; the window is placed at the template's position.
+// The client area is the template's size; the window is placed at the template's position.
+TEST_F(DialogFromTemplate, TakesItsSizeAndPlaceFromTheTemplateInDialogUnits) {
+  ASSERT_NE(Font(), nullptr);
+  const BaseUnits units = platform::dialog::MeasureBaseUnits(Font());
   RECT client{};
   GetClientRect(dialog, &client);
   EXPECT_EQ(client.right, MulDivRound(160, units.x, 4));
@@ -113,9 +142,11 @@ TEST_F(DialogCreate, MakesTheWindowAndItsControlsFromTheTemplate) {
   RECT r{4, 8, 0, 0};
   ASSERT_TRUE(MapDialogRect(dialog, &r));
   EXPECT_EQ(r, (RECT{units.x, units.y, 0, 0}));
+}
 
-  // WM_SETFONT reaches the dialog procedure before WM_INITDIALOG, which names the first tab
-  // stop and carries the init parameter.
+// WM_SETFONT reaches the dialog procedure before WM_INITDIALOG, which names the first tab stop
+// and carries the init parameter.
+TEST_F(DialogFromTemplate, SendsSetFontThenInitDialogWithTheFirstTabStopAndTheParameter) {
   std::vector<UINT> order;
   for (const Call& c : Rec().calls) {
     if (c.msg == WM_SETFONT || c.msg == WM_INITDIALOG) order.push_back(c.msg);
@@ -125,7 +156,6 @@ TEST_F(DialogCreate, MakesTheWindowAndItsControlsFromTheTemplate) {
   ASSERT_EQ(init.size(), 1u);
   EXPECT_EQ(init[0].wParam, reinterpret_cast<WPARAM>(GetDlgItem(dialog, IDC_EDIT)));
   EXPECT_EQ(init[0].lParam, 77);
-  DestroyWindow(dialog);
 }
 
 TEST_F(DialogCreate, TrueFromInitDialogFocusesTheFirstTabStopWithItsTextSelected) {

@@ -34,7 +34,7 @@ TEST_F(LifecycleTest, DestroyGoesParentFirstForWmDestroyAndChildrenFirstForWmNcD
   EXPECT_EQ(platform::window::LiveWindowCount(), live - 4);
 }
 
-TEST_F(LifecycleTest, CreateSendsTheCreateStructAndMinusOneRefusesTheWindow) {
+TEST_F(LifecycleTest, CreateSendsTheCreateStructBeforeTheWindowShows) {
   HWND parent = TopLevel({0, 0, 100, 100});
   CREATESTRUCT seen{};
   BOOL visibleDuringCreate = TRUE;
@@ -60,7 +60,10 @@ TEST_F(LifecycleTest, CreateSendsTheCreateStructAndMinusOneRefusesTheWindow) {
   EXPECT_TRUE(IsWindowVisible(child));
   EXPECT_EQ(GetDlgCtrlID(child), 1234);
   EXPECT_EQ(GetWindowTextLength(child), 0);
+}
 
+TEST_F(LifecycleTest, MinusOneFromCreateRefusesTheWindowAndDestroysIt) {
+  HWND parent = TopLevel({0, 0, 100, 100});
   const int live = platform::window::LiveWindowCount();
   HWND refused = nullptr;
   Rec().all = [&](HWND hwnd, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
