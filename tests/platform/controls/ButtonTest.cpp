@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ControlFixture.h"
+#include "Fonts.h"
 #include "gdi/Gdi.h"
 #include "window/Window.h"
 
@@ -186,10 +187,7 @@ TEST_F(Button, TheLabelIsCentredInItsFont) {
   ASSERT_LT(small.darkest, 64) << "black text";
   EXPECT_LE(std::abs((small.bounds.left - 0) - (client.right - small.bounds.right)), 2);
 
-  LOGFONT lf{};
-  lf.lfHeight = -16;
-  lf.lfWeight = FW_BOLD;
-  std::char_traits<char16_t>::copy(lf.lfFaceName, u"Tahoma", 7);
+  const LOGFONT lf = harness::LogFont(u"Tahoma", -16, FW_BOLD);
   HFONT big = CreateFontIndirect(&lf);
   SendMessage(m_button, WM_SETFONT, reinterpret_cast<WPARAM>(big), TRUE);
   EXPECT_EQ(SendMessage(m_button, WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(big));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ControlFixture.h"
+#include "Fonts.h"
 #include "gdi/Gdi.h"
 #include "gdi/GdiInternal.h"
 #include "resource/Resource.h"
@@ -348,10 +349,8 @@ TEST_F(Static, TextFollowsItsFontAndItsWindowText) {
   const RECT small = InkBounds(text, white);
   ASSERT_LT(small.left, small.right);
 
-  LOGFONT lf{};
-  lf.lfHeight = -16;
+  LOGFONT lf = harness::LogFont(u"Garamond", -16);
   lf.lfCharSet = DEFAULT_CHARSET;
-  std::char_traits<char16_t>::copy(lf.lfFaceName, u"Garamond", 9);
   HFONT big = CreateFontIndirect(&lf);
   SendMessage(text, WM_SETFONT, reinterpret_cast<WPARAM>(big), TRUE);
   EXPECT_EQ(SendMessage(text, WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(big));

@@ -12,7 +12,7 @@
 namespace {
 
 using namespace platform::text;
-using texttest::Font;
+using harness::LogFont;
 using texttest::TextSurface;
 
 TEST(BuiltInFontStart, TheFontLibrariesStartWithTheFirstCharacterOutsideTheTable) {
@@ -22,7 +22,7 @@ TEST(BuiltInFontStart, TheFontLibrariesStartWithTheFirstCharacterOutsideTheTable
   for (int i = 0; i < kBakedGlyphCount; ++i) all += static_cast<char16_t>(BakedCodePoint(i));
   const std::u16string lines = u"&File\tone\r\ntwo words wrapped\nthree\x01\x7F\x9F";
   for (const BakedFace& face : BakedFaces()) {
-    LOGFONT lf = Font(u"", face.lfHeight, face.bold ? FW_BOLD : FW_NORMAL);
+    LOGFONT lf = LogFont(u"", face.lfHeight, face.bold ? FW_BOLD : FW_NORMAL);
     std::u16string family(face.family, face.family + std::char_traits<char>::length(face.family));
     family.copy(lf.lfFaceName, LF_FACESIZE - 1);
     lf.lfUnderline = 1;
@@ -42,7 +42,7 @@ TEST(BuiltInFontStart, TheFontLibrariesStartWithTheFirstCharacterOutsideTheTable
   }
   EXPECT_FALSE(FontLibrariesStarted()) << "built-in text started fontconfig or FreeType";
 
-  TextSurface s(40, 20, Font(u"Tahoma", -11));
+  TextSurface s(40, 20, LogFont(u"Tahoma", -11));
   TextOut(s.dc, 0, 0, u"\u20AC", 1);
   EXPECT_TRUE(FontLibrariesStarted());
   EXPECT_TRUE(texttest::InkOn(s.surface).Any());

@@ -15,7 +15,7 @@
 namespace {
 
 using namespace platform::text;
-using texttest::Font;
+using harness::LogFont;
 using texttest::TextSurface;
 
 LOGFONT LogFontOf(const BakedFace& face) {
@@ -109,7 +109,7 @@ TEST_F(BuiltInFonts, AreChosenForTheRequestsTheyWereMadeForOnly) {
       {u"Courier", -11, FW_NORMAL, false, false},
   };
   for (const Case& c : cases) {
-    const LOGFONT lf = Font(c.face, c.height, c.weight, c.italic);
+    const LOGFONT lf = LogFont(c.face, c.height, c.weight, c.italic);
     SCOPED_TRACE(testing::Message() << platform::Utf16ToUtf8(c.face) << ' ' << c.height << ' '
                                     << c.weight << (c.italic ? " italic" : ""));
     EXPECT_EQ(HasBuiltInGlyphs(lf), c.builtIn);
@@ -118,9 +118,9 @@ TEST_F(BuiltInFonts, AreChosenForTheRequestsTheyWereMadeForOnly) {
     EXPECT_EQ(fromMapper, !c.builtIn);
   }
   UseBuiltInFonts(false);
-  EXPECT_FALSE(HasBuiltInGlyphs(Font(u"Tahoma", -11)));
-  EXPECT_EQ(static_cast<TextFont*>(&FontMapper::Instance().FontFor(Font(u"Tahoma", -11))),
-            &FontFor(Font(u"Tahoma", -11)));
+  EXPECT_FALSE(HasBuiltInGlyphs(LogFont(u"Tahoma", -11)));
+  EXPECT_EQ(static_cast<TextFont*>(&FontMapper::Instance().FontFor(LogFont(u"Tahoma", -11))),
+            &FontFor(LogFont(u"Tahoma", -11)));
 }
 
 // Text with characters the table lacks draws them through the mapper, beside the built-in ones,
@@ -136,7 +136,7 @@ TEST_F(BuiltInFonts, CharactersOutsideTheTableDrawAsTheMapperDrawsThem) {
       u"tab\there \xD800 lone",   // boxes without any face
   };
   for (const LOGFONT& lf :
-       {Font(u"Tahoma", -11), Font(u"Garamond", -16), Font(u"Tahoma", -12, FW_BOLD)}) {
+       {LogFont(u"Tahoma", -11), LogFont(u"Garamond", -16), LogFont(u"Tahoma", -12, FW_BOLD)}) {
     for (const std::u16string& text : texts) {
       SCOPED_TRACE(platform::Utf16ToUtf8(text));
       auto draw = [&](bool builtIn, SIZE* extent) {

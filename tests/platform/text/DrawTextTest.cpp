@@ -18,7 +18,7 @@ class DrawTextTest : public ::testing::Test {
 protected:
   static constexpr int kWidth = 64;
   static constexpr int kHeight = 32;
-  TextSurface t{kWidth, kHeight, Font(u"Tahoma", -11)};
+  TextSurface t{kWidth, kHeight, LogFont(u"Tahoma", -11)};
   RECT all{0, 0, kWidth, kHeight};
 
   int Draw(std::u16string_view text, RECT rect, UINT format) {
@@ -84,7 +84,7 @@ TEST_F(DrawTextTest, InkStaysInsideTheRectangleUnlessNoClip) {
 
 TEST(DrawTextClip, HonoursTheDcOriginAndClip) {
   // Logical (0, 0) at surface (20, 10); the DC may only touch x < 40.
-  TextSurface t(64, 32, Font(u"Tahoma", -11), kWhite, POINT{20, 10}, RECT{0, 0, 40, 32});
+  TextSurface t(64, 32, LogFont(u"Tahoma", -11), kWhite, POINT{20, 10}, RECT{0, 0, 40, 32});
   RECT rect{0, 0, 100, 20};
   DrawText(t.dc, u"WWWWWWWWWW", -1, &rect, DT_NOCLIP | DT_SINGLELINE);
   const Ink ink = InkOn(t.surface);
@@ -95,7 +95,7 @@ TEST(DrawTextClip, HonoursTheDcOriginAndClip) {
 }
 
 TEST(DrawTextClip, LeavesHolesInTheClipAlone) {
-  TextSurface t(64, 32, Font(u"Tahoma", -11));
+  TextSurface t(64, 32, LogFont(u"Tahoma", -11));
   ExcludeClipRect(t.dc, 10, 0, 30, 32);
   RECT rect{0, 0, 64, 32};
   DrawText(t.dc, u"WWWWWWWWWW", -1, &rect, DT_SINGLELINE);
@@ -121,7 +121,7 @@ TEST_F(DrawTextTest, InkIsTheTextColourBlendedWithTheGround) {
 }
 
 TEST(DrawTextBackground, TransparentKeepsTheGroundAndOpaqueFillsTheCells) {
-  TextSurface t(64, 32, Font(u"Tahoma", -11), kGrey);
+  TextSurface t(64, 32, LogFont(u"Tahoma", -11), kGrey);
   SetTextColor(t.dc, RGB(0, 0, 0));
   SetBkColor(t.dc, RGB(0, 0, 255));
   SetBkMode(t.dc, TRANSPARENT);
@@ -256,7 +256,7 @@ TEST_F(DrawTextTest, PrefixesAreUnderlinedUnlessNoPrefix) {
 }
 
 TEST(DrawTextArguments, BadOnesDrawNothing) {
-  TextSurface t(16, 16, Font(u"Tahoma", -11));
+  TextSurface t(16, 16, LogFont(u"Tahoma", -11));
   RECT r{0, 0, 16, 16};
   EXPECT_EQ(DrawText(t.dc, u"x", -1, nullptr, 0), 0);
   EXPECT_EQ(DrawText(nullptr, u"x", -1, &r, 0), 0);

@@ -12,10 +12,10 @@
 namespace platform::text {
 namespace {
 
-using texttest::Font;
+using harness::LogFont;
 
 RealizedFont& Tahoma(LONG height = -11, LONG weight = FW_NORMAL, bool italic = false) {
-  return FontMapper::Instance().FontFor(Font(u"Tahoma", height, weight, italic));
+  return FontMapper::Instance().FontFor(LogFont(u"Tahoma", height, weight, italic));
 }
 
 long InkOf(const Glyph& glyph) {

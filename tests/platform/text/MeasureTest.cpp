@@ -13,7 +13,7 @@ namespace {
 
 TEST(TextMetrics, SystemFontIsAnElevenPixelSansFace) {
   for (std::u16string_view face : {u"System", u"Tahoma"}) {
-    TextSurface t(8, 8, Font(face, -11));
+    TextSurface t(8, 8, LogFont(face, -11));
     const TEXTMETRIC tm = MetricsOf(t.dc);
     EXPECT_GE(tm.tmHeight, 12);
     EXPECT_LE(tm.tmHeight, 14);
@@ -31,7 +31,7 @@ TEST(TextMetrics, SystemFontIsAnElevenPixelSansFace) {
 TEST(TextMetrics, ADcWithoutAFontUsesTheSystemFont) {
   platform::gdi::Surface surface(8, 8);
   HDC dc = platform::gdi::CreateSurfaceDC(&surface, {0, 0}, {0, 0, 8, 8});
-  TextSurface system(8, 8, Font(u"System", -11));
+  TextSurface system(8, 8, LogFont(u"System", -11));
   const TEXTMETRIC plain = MetricsOf(dc);
   const TEXTMETRIC tm = MetricsOf(system.dc);
   EXPECT_EQ(plain.tmHeight, tm.tmHeight);
@@ -41,7 +41,7 @@ TEST(TextMetrics, ADcWithoutAFontUsesTheSystemFont) {
 }
 
 TEST(TextMetrics, FollowTheSelectedFont) {
-  TextSurface t(8, 8, Font(u"Garamond", -16, FW_BOLD));
+  TextSurface t(8, 8, LogFont(u"Garamond", -16, FW_BOLD));
   const TEXTMETRIC tm = MetricsOf(t.dc);
   EXPECT_EQ(tm.tmInternalLeading, tm.tmHeight - 16);
   EXPECT_EQ(tm.tmWeight, FW_BOLD);
@@ -50,7 +50,7 @@ TEST(TextMetrics, FollowTheSelectedFont) {
 }
 
 TEST(TextMetrics, BadArgumentsFail) {
-  TextSurface t(8, 8, Font(u"Tahoma", -11));
+  TextSurface t(8, 8, LogFont(u"Tahoma", -11));
   TEXTMETRIC tm{};
   SIZE size{};
   EXPECT_FALSE(GetTextMetrics(nullptr, &tm));
@@ -64,7 +64,7 @@ TEST(TextMetrics, BadArgumentsFail) {
 }
 
 TEST(TextExtent, IsTheSumOfTheParts) {
-  TextSurface t(8, 8, Font(u"Tahoma", -11));
+  TextSurface t(8, 8, LogFont(u"Tahoma", -11));
   const TEXTMETRIC tm = MetricsOf(t.dc);
   const std::u16string_view pairs[][2] = {
       {u"Sierra", u" (SEE-AIR-RAH)"}, {u"W", u"i"}, {u"AV", u"AV"}, {u"Te", u"st"}, {u"", u"x"}};
@@ -81,7 +81,7 @@ TEST(TextExtent, IsTheSumOfTheParts) {
 }
 
 TEST(TextExtent, PartialExtentsCountASurrogatePairOnce) {
-  TextSurface t(8, 8, Font(u"Tahoma", -11));
+  TextSurface t(8, 8, LogFont(u"Tahoma", -11));
   const std::u16string text = u"a\U0001D11Eb";  // a, a character of two units, b
   ASSERT_EQ(text.size(), 4u);
   std::vector<int> extents(text.size(), -1);
@@ -106,7 +106,7 @@ TEST(TextExtent, PartialExtentsCountASurrogatePairOnce) {
 }
 
 TEST(TextExtent, WhatCannotBeDrawnIsAsWideAsTheBox) {
-  TextSurface t(8, 8, Font(u"Tahoma", -20));
+  TextSurface t(8, 8, LogFont(u"Tahoma", -20));
   const int box = ExtentOf(t.dc, u"\xD800").cx;
   EXPECT_NEAR(box, 12, 1) << "about 0.6 em";
   // A lone surrogate of either kind, control characters, private use, unassigned.

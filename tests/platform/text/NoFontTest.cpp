@@ -15,7 +15,7 @@
 
 namespace {
 
-using texttest::Font;
+using harness::LogFont;
 using texttest::TextSurface;
 
 std::atomic<int> g_said{0};
@@ -47,7 +47,7 @@ TEST_F(NoFont, IsSaidOnceWhenTextFirstNeedsAnInstalledFont) {
   if (!platform::text::BakedFaces().empty()) {
     // Text the table covers needs no installed font, so nothing is wrong yet.
     const platform::text::BakedFace& face = platform::text::BakedFaces().front();
-    LOGFONT lf = Font(u"", face.lfHeight, face.bold ? FW_BOLD : FW_NORMAL);
+    LOGFONT lf = LogFont(u"", face.lfHeight, face.bold ? FW_BOLD : FW_NORMAL);
     std::u16string family(face.family, face.family + std::char_traits<char>::length(face.family));
     family.copy(lf.lfFaceName, LF_FACESIZE - 1);
     TextSurface s(80, 20, lf);
@@ -55,9 +55,9 @@ TEST_F(NoFont, IsSaidOnceWhenTextFirstNeedsAnInstalledFont) {
     EXPECT_EQ(g_said, 0);
   }
   for (const char16_t* text : {u"\u20AC", u"\u0416", u"abc"}) {
-    TextSurface s(40, 20, Font(u"Tahoma", -11));
+    TextSurface s(40, 20, LogFont(u"Tahoma", -11));
     TextOut(s.dc, 0, 0, text, 1);
-    TextSurface other(40, 20, Font(u"Courier New", -13));
+    TextSurface other(40, 20, LogFont(u"Courier New", -13));
     TextOut(other.dc, 0, 0, text, 1);
   }
   EXPECT_EQ(g_said, 1);

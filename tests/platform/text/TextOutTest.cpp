@@ -12,7 +12,7 @@ constexpr std::uint32_t kGrey = 0x808080;
 constexpr std::uint32_t kBlue = 0x0000FF;
 
 TEST(TextOut, PutsTheCellsTopLeftAtThePoint) {
-  TextSurface t(64, 32, Font(u"Tahoma", -11), kGrey);
+  TextSurface t(64, 32, LogFont(u"Tahoma", -11), kGrey);
   SetBkColor(t.dc, RGB(0, 0, 255));
   SetBkMode(t.dc, OPAQUE);
   ASSERT_TRUE(TextOut(t.dc, 7, 5, u"List", 4));
@@ -22,7 +22,7 @@ TEST(TextOut, PutsTheCellsTopLeftAtThePoint) {
   EXPECT_TRUE(Within(InkOn(t.surface, kGrey).box, cellRect, 1));
   EXPECT_EQ(t.surface.at(7, 5), kBlue);
   // Drawn in TRANSPARENT mode the ink is inside that cell, and less of it.
-  TextSurface u(64, 32, Font(u"Tahoma", -11), kGrey);
+  TextSurface u(64, 32, LogFont(u"Tahoma", -11), kGrey);
   SetBkMode(u.dc, TRANSPARENT);
   TextOut(u.dc, 7, 5, u"List", 4);
   const Ink ink = InkOn(u.surface, kGrey);
@@ -32,8 +32,8 @@ TEST(TextOut, PutsTheCellsTopLeftAtThePoint) {
 }
 
 TEST(TextOut, FollowsTheDcOrigin) {
-  TextSurface at0(64, 32, Font(u"Tahoma", -11));
-  TextSurface shifted(64, 32, Font(u"Tahoma", -11), kWhite, POINT{9, 4});
+  TextSurface at0(64, 32, LogFont(u"Tahoma", -11));
+  TextSurface shifted(64, 32, LogFont(u"Tahoma", -11), kWhite, POINT{9, 4});
   TextOut(at0.dc, 0, 0, u"Ok", 2);
   TextOut(shifted.dc, 0, 0, u"Ok", 2);
   const RECT a = InkOn(at0.surface).box;
@@ -43,8 +43,8 @@ TEST(TextOut, FollowsTheDcOrigin) {
 TEST(TextOut, ACharacterOfTwoUnitsAdvancesThePenOnce) {
   // Drawn in one go or piece by piece at the measured positions, the pixels are the same.
   const std::u16string_view face = u"\U0001F600";
-  TextSurface whole(64, 16, Font(u"Tahoma", -11));
-  TextSurface pieces(64, 16, Font(u"Tahoma", -11));
+  TextSurface whole(64, 16, LogFont(u"Tahoma", -11));
+  TextSurface pieces(64, 16, LogFont(u"Tahoma", -11));
   for (HDC dc : {whole.dc, pieces.dc}) SetBkMode(dc, TRANSPARENT);
   TextOut(whole.dc, 1, 0, u"a\U0001F600||", 5);
   const LONG a = ExtentOf(pieces.dc, u"a").cx;
@@ -57,7 +57,7 @@ TEST(TextOut, ACharacterOfTwoUnitsAdvancesThePenOnce) {
 }
 
 TEST(TextOut, RefusesBadArguments) {
-  TextSurface t(16, 16, Font(u"Tahoma", -11));
+  TextSurface t(16, 16, LogFont(u"Tahoma", -11));
   EXPECT_FALSE(TextOut(nullptr, 0, 0, u"x", 1));
   EXPECT_FALSE(TextOut(t.dc, 0, 0, u"x", -1));
   EXPECT_FALSE(TextOut(t.dc, 0, 0, nullptr, 1));
@@ -66,7 +66,7 @@ TEST(TextOut, RefusesBadArguments) {
 }
 
 TEST(ExtTextOut, OpaqueFillsTheRectangleEvenWithoutText) {
-  TextSurface t(32, 16, Font(u"Tahoma", -11), kGrey);
+  TextSurface t(32, 16, LogFont(u"Tahoma", -11), kGrey);
   SetBkColor(t.dc, RGB(0, 0, 255));
   SetBkMode(t.dc, TRANSPARENT);  // ETO_OPAQUE does not depend on the mode
   const RECT r{3, 2, 20, 9};
@@ -77,7 +77,7 @@ TEST(ExtTextOut, OpaqueFillsTheRectangleEvenWithoutText) {
 }
 
 TEST(ExtTextOut, ClippedKeepsTheTextInsideTheRectangle) {
-  TextSurface t(64, 32, Font(u"Tahoma", -11));
+  TextSurface t(64, 32, LogFont(u"Tahoma", -11));
   SetBkMode(t.dc, TRANSPARENT);
   const RECT r{5, 3, 20, 12};
   ExtTextOut(t.dc, 0, 0, ETO_CLIPPED, &r, u"WWWWWW", 6, nullptr);
@@ -94,12 +94,12 @@ TEST(ExtTextOut, ClippedKeepsTheTextInsideTheRectangle) {
 }
 
 TEST(ExtTextOut, ExplicitAdvancesPlaceEachCharacter) {
-  TextSurface t(64, 16, Font(u"Tahoma", -11));
+  TextSurface t(64, 16, LogFont(u"Tahoma", -11));
   SetBkMode(t.dc, TRANSPARENT);
   const int dx[] = {15, 15, 15};
   ExtTextOut(t.dc, 2, 0, 0, nullptr, u"|||", 3, dx);
   // Three bars, each one 15 px right of the one before.
-  TextSurface one(64, 16, Font(u"Tahoma", -11));
+  TextSurface one(64, 16, LogFont(u"Tahoma", -11));
   SetBkMode(one.dc, TRANSPARENT);
   TextOut(one.dc, 2, 0, u"|", 1);
   const RECT bar = InkOn(one.surface).box;
@@ -111,7 +111,7 @@ TEST(ExtTextOut, ExplicitAdvancesPlaceEachCharacter) {
 }
 
 TEST(TextOut, UnderlinedFontDrawsALineUnderTheWholeRun) {
-  LOGFONT lf = Font(u"Tahoma", -11);
+  LOGFONT lf = LogFont(u"Tahoma", -11);
   lf.lfUnderline = 1;
   TextSurface t(64, 16, lf);
   SetBkMode(t.dc, TRANSPARENT);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "Fonts.h"
 #include "gdi/Gdi.h"
 #include "gdi/GdiInternal.h"
 #include "gdi/Surface.h"
@@ -15,15 +16,7 @@ namespace texttest {
 
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 
-inline LOGFONT Font(std::u16string_view face, LONG height, LONG weight = FW_NORMAL,
-                    bool italic = false) {
-  LOGFONT lf{};
-  lf.lfHeight = height;
-  lf.lfWeight = weight;
-  lf.lfItalic = italic ? 1 : 0;
-  face.copy(lf.lfFaceName, LF_FACESIZE - 1);
-  return lf;
-}
+using harness::LogFont;
 
 // A surface filled with `ground`, a DC drawing on it (origin and clip as given), and a font
 // selected into the DC; all released at the end of the test.
