@@ -25,8 +25,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Without a font of its own the program looks for DejaVu Sans first.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
+# The program's own texts are built in; any other text looks for DejaVu Sans first. FreeType and
+# fontconfig are loaded only when such a text is drawn (platform/text/FontLibraries), so
+# dpkg-shlibdeps does not see them: they are named here.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libfontconfig1, libfreetype6")
 
 # Read by cmake/NorvaleCPackOptions.cmake while cpack runs.
 set(CPACK_NORVALE_STATIC_RUNTIME ${NORVALE_STATIC_RUNTIME})

@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cctype>
 
+#include "text/FontLibraries.h"
+
 namespace platform::text {
 namespace {
 
 struct PatternDeleter {
-  void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+  void operator()(FcPattern* pattern) const { Fonts().FcPatternDestroy(pattern); }
 };
 using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
 
@@ -26,7 +28,7 @@ const FcChar8* Utf8(const std::string& s) {
 
 std::string StringOf(const FcPattern* pattern, const char* object) {
   FcChar8* value = nullptr;
-  if (FcPatternGetString(pattern, object, 0, &value) != FcResultMatch || value == nullptr) {
+  if (Fonts().FcPatternGetString(pattern, object, 0, &value) != FcResultMatch || value == nullptr) {
     return {};
   }
   return reinterpret_cast<const char*>(value);
@@ -35,31 +37,33 @@ std::string StringOf(const FcPattern* pattern, const char* object) {
 // The request as a fontconfig pattern with the configuration's and the defaults'
 // substitutions applied, ready for matching or sorting.
 PatternPtr PatternFor(const FaceRequest& request) {
-  PatternPtr pattern(FcPatternCreate());
+  PatternPtr pattern(Fonts().FcPatternCreate());
   if (!pattern) return nullptr;
-  FcPatternAddString(pattern.get(), FC_FAMILY, Utf8(request.family));
-  FcPatternAddDouble(pattern.get(), FC_PIXEL_SIZE, request.pixelSize);
-  FcPatternAddInteger(pattern.get(), FC_WEIGHT, request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  FcPatternAddInteger(pattern.get(), FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-  FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
-  FcDefaultSubstitute(pattern.get());
+  Fonts().FcPatternAddString(pattern.get(), FC_FAMILY, Utf8(request.family));
+  Fonts().FcPatternAddDouble(pattern.get(), FC_PIXEL_SIZE, request.pixelSize);
+  Fonts().FcPatternAddInteger(pattern.get(), FC_WEIGHT,
+                              request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  Fonts().FcPatternAddInteger(pattern.get(), FC_SLANT,
+                              request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  Fonts().FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+  Fonts().FcDefaultSubstitute(pattern.get());
   return pattern;
 }
 
 FaceMatch MatchOf(const FcPattern* font, const FaceRequest& request) {
   FaceMatch match;
   match.file = StringOf(font, FC_FILE);
-  FcPatternGetInteger(font, FC_INDEX, 0, &match.index);
+  Fonts().FcPatternGetInteger(font, FC_INDEX, 0, &match.index);
   match.family = StringOf(font, FC_FAMILY);
   FcBool embolden = FcFalse;
-  if (FcPatternGetBool(font, FC_EMBOLDEN, 0, &embolden) == FcResultMatch) {
+  if (Fonts().FcPatternGetBool(font, FC_EMBOLDEN, 0, &embolden) == FcResultMatch) {
     match.embolden = embolden == FcTrue;
   }
   int slant = FC_SLANT_ROMAN;
-  FcPatternGetInteger(font, FC_SLANT, 0, &slant);
+  Fonts().FcPatternGetInteger(font, FC_SLANT, 0, &slant);
   match.oblique = request.italic && slant == FC_SLANT_ROMAN;
   int spacing = 0;
-  if (FcPatternGetInteger(font, FC_SPACING, 0, &spacing) == FcResultMatch) {
+  if (Fonts().FcPatternGetInteger(font, FC_SPACING, 0, &spacing) == FcResultMatch) {
     match.monospace = spacing >= FC_MONO;
   }
   return match;
@@ -74,16 +78,16 @@ std::size_t RankIn(const std::vector<std::string>& list, const std::string& fami
 }  // namespace
 
 void FontConfig::FontSetDeleter::operator()(_FcFontSet* set) const {
-  FcFontSetDestroy(set);
+  Fonts().FcFontSetDestroy(set);
 }
 
-FontConfig::FontConfig() : m_ready(FcInit() == FcTrue) {}
+FontConfig::FontConfig() : m_ready(LoadFontLibraries() != nullptr && Fonts().FcInit() == FcTrue) {}
 
 FontConfig::~FontConfig() {
   // Everything fontconfig handed out goes back before it releases its own configuration and
   // caches, so a leak check at exit sees nothing of ours or of fontconfig's.
   m_sorted.clear();
-  if (m_ready) FcFini();
+  if (m_ready) Fonts().FcFini();
 }
 
 std::optional<FaceMatch> FontConfig::Match(const FaceRequest& request) {
@@ -91,7 +95,7 @@ std::optional<FaceMatch> FontConfig::Match(const FaceRequest& request) {
   PatternPtr pattern = PatternFor(request);
   if (!pattern) return std::nullopt;
   FcResult result = FcResultNoMatch;
-  PatternPtr font(FcFontMatch(nullptr, pattern.get(), &result));
+  PatternPtr font(Fonts().FcFontMatch(nullptr, pattern.get(), &result));
   if (!font || result != FcResultMatch) return std::nullopt;
   FaceMatch match = MatchOf(font.get(), request);
   if (match.file.empty()) return std::nullopt;
@@ -108,7 +112,7 @@ const _FcFontSet* FontConfig::SortedFor(const FaceRequest& request) {
       FcResult result = FcResultNoMatch;
       // Trimmed: a face that adds no character to the ones before it can never be the first
       // to cover a code point, so it need not be kept.
-      set.reset(FcFontSort(nullptr, pattern.get(), FcTrue, nullptr, &result));
+      set.reset(Fonts().FcFontSort(nullptr, pattern.get(), FcTrue, nullptr, &result));
     }
     it = m_sorted.emplace(std::move(key), std::move(set)).first;
   }
@@ -123,8 +127,8 @@ std::vector<FaceMatch> FontConfig::FacesCovering(const FaceRequest& request, cha
   for (int i = 0; i < sorted->nfont; ++i) {
     const FcPattern* font = sorted->fonts[i];
     FcCharSet* charset = nullptr;
-    if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) != FcResultMatch) continue;
-    if (FcCharSetHasChar(charset, static_cast<FcChar32>(cp)) != FcTrue) continue;
+    if (Fonts().FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) != FcResultMatch) continue;
+    if (Fonts().FcCharSetHasChar(charset, static_cast<FcChar32>(cp)) != FcTrue) continue;
     FaceMatch match = MatchOf(font, request);
     // A stand-in for one character keeps the face's own style: no synthetic slant or bold.
     match.embolden = false;
@@ -137,12 +141,13 @@ std::vector<FaceMatch> FontConfig::FacesCovering(const FaceRequest& request, cha
 std::vector<std::string> FontConfig::SubstitutesOf(const char* generic) {
   std::vector<std::string> families;
   if (!m_ready) return families;
-  PatternPtr pattern(FcPatternCreate());
+  PatternPtr pattern(Fonts().FcPatternCreate());
   if (!pattern) return families;
-  FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(generic));
-  FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+  Fonts().FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(generic));
+  Fonts().FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
   FcChar8* value = nullptr;
-  for (int i = 0; FcPatternGetString(pattern.get(), FC_FAMILY, i, &value) == FcResultMatch; ++i) {
+  for (int i = 0; Fonts().FcPatternGetString(pattern.get(), FC_FAMILY, i, &value) == FcResultMatch;
+       ++i) {
     families.push_back(Lower(reinterpret_cast<const char*>(value)));
   }
   return families;

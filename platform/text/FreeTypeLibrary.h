@@ -10,6 +10,8 @@
 #include <string>
 #include <utility>
 
+#include "text/FontLibraries.h"
+
 namespace platform::text {
 
 class FreeTypeLibrary {
@@ -24,10 +26,10 @@ public:
 
 private:
   struct LibraryDeleter {
-    void operator()(FT_Library library) const { FT_Done_FreeType(library); }
+    void operator()(FT_Library library) const { Fonts().FT_Done_FreeType(library); }
   };
   struct FaceDeleter {
-    void operator()(FT_Face face) const { FT_Done_Face(face); }
+    void operator()(FT_Face face) const { Fonts().FT_Done_Face(face); }
   };
 
   // Declared first so it is released last, after every face made from it.

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "text/FontLibraries.h"
 #include "text/Utf16.h"
 
 namespace platform::text {
@@ -30,7 +31,7 @@ bool SelectNearestStrike(FT_Face face, int emPixels) {
       bestDistance = distance;
     }
   }
-  return FT_Select_Size(face, best) == 0;
+  return Fonts().FT_Select_Size(face, best) == 0;
 }
 
 void CopyBitmap(const FT_Bitmap& bitmap, Glyph* glyph) {
@@ -72,14 +73,14 @@ bool DrawsAsBox(char32_t cp) {
 RealizedFont::RealizedFont(FT_Face face, int emPixels, Synthesis synthesis)
     : m_synthesis(synthesis), m_box(MakeBoxGlyph(emPixels)) {
   m_metrics.emPixels = emPixels;
-  if (face != nullptr && FT_New_Size(face, &m_size) == 0) {
+  if (face != nullptr && Fonts().FT_New_Size(face, &m_size) == 0) {
     m_face = face;
     Activate();
-    const bool sized = FT_IS_SCALABLE(face)
-                           ? FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(emPixels)) == 0
-                           : SelectNearestStrike(face, emPixels);
+    const bool sized = FT_IS_SCALABLE(face) ? Fonts().FT_Set_Pixel_Sizes(
+                                                  face, 0, static_cast<FT_UInt>(emPixels)) == 0
+                                            : SelectNearestStrike(face, emPixels);
     if (!sized) {
-      FT_Done_Size(m_size);
+      Fonts().FT_Done_Size(m_size);
       m_size = nullptr;
       m_face = nullptr;
     }
@@ -88,11 +89,11 @@ RealizedFont::RealizedFont(FT_Face face, int emPixels, Synthesis synthesis)
 }
 
 RealizedFont::~RealizedFont() {
-  if (m_size != nullptr) FT_Done_Size(m_size);
+  if (m_size != nullptr) Fonts().FT_Done_Size(m_size);
 }
 
 void RealizedFont::Activate() const {
-  if (m_size != nullptr) FT_Activate_Size(m_size);
+  if (m_size != nullptr) Fonts().FT_Activate_Size(m_size);
 }
 
 void RealizedFont::MeasureFace() {
@@ -104,16 +105,17 @@ void RealizedFont::MeasureFace() {
     m.maxCharWidth = m_box.advance;
   } else if (FT_IS_SCALABLE(m_face)) {
     const FT_Size_Metrics& sm = m_size->metrics;
-    m.ascent = Pixels26(FT_MulFix(m_face->ascender, sm.y_scale));
-    m.descent = Pixels26(FT_MulFix(-m_face->descender, sm.y_scale));
-    m.maxCharWidth = Pixels26(FT_MulFix(m_face->max_advance_width, sm.x_scale));
-    m.lineThickness = std::max(1, Pixels26(FT_MulFix(m_face->underline_thickness, sm.y_scale)));
+    m.ascent = Pixels26(Fonts().FT_MulFix(m_face->ascender, sm.y_scale));
+    m.descent = Pixels26(Fonts().FT_MulFix(-m_face->descender, sm.y_scale));
+    m.maxCharWidth = Pixels26(Fonts().FT_MulFix(m_face->max_advance_width, sm.x_scale));
+    m.lineThickness =
+        std::max(1, Pixels26(Fonts().FT_MulFix(m_face->underline_thickness, sm.y_scale)));
     const double underlineCentre =
-        -static_cast<double>(FT_MulFix(m_face->underline_position, sm.y_scale)) / 64.0;
+        -static_cast<double>(Fonts().FT_MulFix(m_face->underline_position, sm.y_scale)) / 64.0;
     m.underlineOffset = static_cast<int>(std::lround(underlineCentre - m.lineThickness / 2.0));
-    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(m_face, FT_SFNT_OS2));
+    const auto* os2 = static_cast<const TT_OS2*>(Fonts().FT_Get_Sfnt_Table(m_face, FT_SFNT_OS2));
     if (os2 != nullptr && os2->version != 0xFFFF && os2->yStrikeoutPosition > 0) {
-      m.strikeoutOffset = Pixels26(FT_MulFix(os2->yStrikeoutPosition, sm.y_scale));
+      m.strikeoutOffset = Pixels26(Fonts().FT_MulFix(os2->yStrikeoutPosition, sm.y_scale));
     } else {
       m.strikeoutOffset = static_cast<int>(std::lround(0.3 * em));
     }
@@ -142,14 +144,15 @@ const Glyph& RealizedFont::Render(FT_UInt index) {
   Activate();
   // Light hinting keeps the shapes true to the design and only snaps them vertically; the
   // normal render mode gives 256 grey levels.
-  if (FT_Load_Glyph(m_face, index, FT_LOAD_TARGET_LIGHT) != 0) {
+  if (Fonts().FT_Load_Glyph(m_face, index, FT_LOAD_TARGET_LIGHT) != 0) {
     glyph = m_box;
   } else {
     FT_GlyphSlot slot = m_face->glyph;
-    if (m_synthesis.oblique && slot->format == FT_GLYPH_FORMAT_OUTLINE) FT_GlyphSlot_Oblique(slot);
-    if (m_synthesis.embolden) FT_GlyphSlot_Embolden(slot);
+    if (m_synthesis.oblique && slot->format == FT_GLYPH_FORMAT_OUTLINE)
+      Fonts().FT_GlyphSlot_Oblique(slot);
+    if (m_synthesis.embolden) Fonts().FT_GlyphSlot_Embolden(slot);
     if (slot->format == FT_GLYPH_FORMAT_BITMAP ||
-        FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0) {
+        Fonts().FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0) {
       glyph.advance = Pixels26(slot->advance.x);
       glyph.left = slot->bitmap_left;
       glyph.top = slot->bitmap_top;
@@ -163,7 +166,7 @@ const Glyph& RealizedFont::Render(FT_UInt index) {
 
 const Glyph* RealizedFont::OwnGlyph(char32_t cp) {
   if (m_face == nullptr) return nullptr;
-  const FT_UInt index = FT_Get_Char_Index(m_face, cp);
+  const FT_UInt index = Fonts().FT_Get_Char_Index(m_face, cp);
   if (index == 0) return nullptr;
   return &Render(index);
 }

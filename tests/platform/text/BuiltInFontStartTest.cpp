@@ -1,8 +1,10 @@
 // Text in the built-in fonts needs no font library: measuring and drawing it, with prefixes,
-// tabs, line breaks and control characters, leaves fontconfig and FreeType untouched; the first
-// character outside the table starts them. Its own process, so nothing else has started them.
+// tabs, line breaks and control characters, leaves fontconfig and FreeType unloaded; the first
+// character outside the table loads and starts them. Its own process, which links neither
+// library, so nothing else has loaded them.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "TextTestSupport.h"
@@ -15,9 +17,21 @@ using namespace platform::text;
 using harness::LogFont;
 using texttest::TextSurface;
 
-TEST(BuiltInFontStart, TheFontLibrariesStartWithTheFirstCharacterOutsideTheTable) {
+// Whether a library whose file name holds `name` is mapped into this process.
+bool Mapped(const std::string& name) {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line)) {
+    if (line.find(name) != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST(BuiltInFontStart, TheFontLibrariesLoadWithTheFirstCharacterOutsideTheTable) {
   if (BakedFaces().empty()) GTEST_SKIP() << "built without built-in fonts";
   ASSERT_FALSE(FontLibrariesStarted());
+  ASSERT_FALSE(Mapped("libfreetype"));
+  ASSERT_FALSE(Mapped("libfontconfig"));
   std::u16string all;
   for (int i = 0; i < kBakedGlyphCount; ++i) all += static_cast<char16_t>(BakedCodePoint(i));
   const std::u16string lines = u"&File\tone\r\ntwo words wrapped\nthree\x01\x7F\x9F";
@@ -41,10 +55,14 @@ TEST(BuiltInFontStart, TheFontLibrariesStartWithTheFirstCharacterOutsideTheTable
     EXPECT_TRUE(DescribeFace(lf).file[0] != '\0');
   }
   EXPECT_FALSE(FontLibrariesStarted()) << "built-in text started fontconfig or FreeType";
+  EXPECT_FALSE(Mapped("libfreetype"));
+  EXPECT_FALSE(Mapped("libfontconfig"));
 
   TextSurface s(40, 20, LogFont(u"Tahoma", -11));
   TextOut(s.dc, 0, 0, u"\u20AC", 1);
   EXPECT_TRUE(FontLibrariesStarted());
+  EXPECT_TRUE(Mapped("libfreetype"));
+  EXPECT_TRUE(Mapped("libfontconfig"));
   EXPECT_TRUE(texttest::InkOn(s.surface).Any());
 }
 
