@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -18,6 +17,7 @@
 #include "backend/WindowFit.h"
 #include "clock/Clock.h"
 #include "gdi/GdiInternal.h"
+#include "instance/InstanceName.h"
 #include "instance/SingleInstance.h"
 #include "text/Text.h"
 #include "win/QuietThread.h"
@@ -26,10 +26,11 @@
 
 namespace {
 
+// The executable's full path, which names the application; where the kernel cannot give it (a
+// path of 4 KB or more), the name it was started by, whose file name is the same.
 std::string ExecutablePath(const char* argv0) {
-  char buffer[PATH_MAX];
-  const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (n > 0) return std::string(buffer, static_cast<std::size_t>(n));
+  std::string path = platform::instance::RunningExecutablePath();
+  if (!path.empty()) return path;
   return argv0 ? argv0 : "norvale";
 }
 
@@ -95,16 +96,23 @@ int main(int argc, char** argv) {
     return commandLine.exitCode;
   }
 
-  platform::instance::Options options;
-  options.exePath = exe;
-  auto instance = platform::instance::CheckSingleInstance(options, [] {
-    g_raiseRequested = true;
-    if (platform::Backend* backend = g_backend.load()) backend->Wake();
-  });
-  if (instance.decision() == platform::instance::Decision::AlreadyRunning) {
-    std::fprintf(stderr, "%s: Norvale is already running; it was brought to the front\n",
-                 name.c_str());
-    return platform::instance::kAlreadyRunningExitCode & 0xFF;
+  // The check names the program by the executable's identity itself, which it can have even
+  // where the path cannot be read.
+  platform::instance::Outcome instance;
+  {
+    instance = platform::instance::CheckSingleInstance({}, [] {
+      g_raiseRequested = true;
+      if (platform::Backend* backend = g_backend.load()) backend->Wake();
+    });
+    if (instance.decision() == platform::instance::Decision::AlreadyRunning) {
+      std::fprintf(stderr, "%s: Norvale is already running; it was brought to the front\n",
+                   name.c_str());
+      return platform::instance::kAlreadyRunningExitCode & 0xFF;
+    }
+    if (instance.status == platform::instance::Status::Unchecked) {
+      std::fprintf(stderr, "%s: no check for a second start: %s\n", name.c_str(),
+                   instance.detail.c_str());
+    }
   }
   // A value that cannot be used is said once, whichever back end then chooses the scale.
   if (const std::string warning = platform::ScaleSettingWarning(std::getenv("NORVALE_SCALE"));
@@ -140,6 +148,13 @@ int main(int argc, char** argv) {
     }
     RaisingBackend backend(std::move(desktop));
     g_backend = &backend;
+    if (instance.guard != nullptr) {
+      // Later starts are answered from now on, as there is a window to bring to the front.
+      if (!instance.guard->Listen()) {
+        std::fprintf(stderr, "%s: later starts cannot reach this one: %s\n", name.c_str(),
+                     instance.guard->ListenFailure().c_str());
+      }
+    }
 
     platform::RealClock clock;
     platform::window::Start(backend, clock);

@@ -9,12 +9,19 @@ InstanceGuard::InstanceGuard(UniqueFd lock, std::string lockPath, std::string so
                              std::function<void()> onRaise, int readTimeoutMs)
     : m_lock(std::move(lock)),
       m_lockPath(std::move(lockPath)),
-      m_socketPath(std::move(socketPath)) {
+      m_socketPath(std::move(socketPath)),
+      m_uid(uid),
+      m_onRaise(std::move(onRaise)),
+      m_readTimeoutMs(readTimeoutMs) {}
+
+bool InstanceGuard::Listen() {
+  if (m_listener != nullptr) return m_listener->Running();
   UniqueFd listening = ListenOn(m_socketPath, &m_listenFailure);
-  if (!listening.Valid()) return;
-  m_listener =
-      std::make_unique<RaiseListener>(std::move(listening), uid, std::move(onRaise), readTimeoutMs);
+  if (!listening.Valid()) return false;
+  m_listener = std::make_unique<RaiseListener>(std::move(listening), m_uid, std::move(m_onRaise),
+                                               m_readTimeoutMs);
   if (!m_listener->Running()) m_listenFailure = "the listener thread could not start";
+  return m_listener->Running();
 }
 
 InstanceGuard::~InstanceGuard() {

@@ -15,12 +15,19 @@ namespace platform::instance {
 
 class InstanceGuard {
 public:
-  // Made by CheckSingleInstance once `lock` holds the flock on the file at `lockPath`. Starts
-  // listening on `socketPath`; when that fails the lock is still held (later starts then retry and
-  // start on their own) and ListenFailure() says why.
+  // Made by CheckSingleInstance once `lock` holds the flock on the file at `lockPath`. It does
+  // not listen yet: a later start that reaches the socket takes its request as delivered and
+  // ends, so until Listen() later starts find nobody, wait and try again, as they would before
+  // the running instance has a window to bring up.
   InstanceGuard(UniqueFd lock, std::string lockPath, std::string socketPath, uid_t uid,
                 std::function<void()> onRaise, int readTimeoutMs);
-  // Stops the listener and removes the socket file, then lets go of the lock. The lock file
+  // Starts answering later starts on `socketPath`: call it once the instance's window exists.
+  // When that fails the lock is still held (later starts then retry and start on their own) and
+  // ListenFailure() says why. True when listening; calling it again changes nothing.
+  bool Listen();
+  // Stops the listener and removes the socket file, then lets go of the lock. The program
+  // destroys it as soon as its main window begins to close, so a start made meanwhile opens a
+  // window of its own instead of handing over to a copy that is about to end. The lock file
   // stays: removing it would let a start that opened it just before take a lock on a file
   // nobody else can see any more. (A killed process needs none of this: the kernel drops its
   // flock, and the next first instance replaces the stale socket.)
@@ -38,6 +45,9 @@ private:
   UniqueFd m_lock;
   std::string m_lockPath;
   std::string m_socketPath;
+  uid_t m_uid;
+  std::function<void()> m_onRaise;
+  int m_readTimeoutMs;
   std::string m_listenFailure;
   std::unique_ptr<RaiseListener> m_listener;
 };

@@ -1,6 +1,7 @@
 // The instance name from the executable's path.
 #include "instance/InstanceName.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -31,6 +32,16 @@ std::string RunningExecutablePath() {
       return std::string(buffer.data(), static_cast<std::size_t>(length));
   }
   return {};
+}
+
+std::string RunningExecutableKey() {
+  if (std::string path = RunningExecutablePath(); !path.empty()) return path;
+  // stat follows the link to the file itself, without going through its path again.
+  struct stat info {};
+  if (::stat("/proc/self/exe", &info) != 0) return {};
+  std::string key(1, '\0');
+  key += "executable " + std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
+  return key;
 }
 
 }  // namespace platform::instance

@@ -13,6 +13,12 @@ namespace platform::instance {
 std::string InstanceName(std::string_view executablePath);
 
 // The running executable's full path (the target of /proc/self/exe), empty if it cannot be read.
+// The kernel gives no path of 4 KB or more, however large the buffer.
 std::string RunningExecutablePath();
+
+// What the single-instance check knows the running executable by: its full path when that can
+// be read; else its device and inode, which name the same file however long the way to it
+// (as text that no path can be, since it starts with a null byte). Empty when neither can be had.
+std::string RunningExecutableKey();
 
 }  // namespace platform::instance

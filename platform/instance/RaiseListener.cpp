@@ -29,17 +29,16 @@ UniqueFd Fail(std::string* why, const std::string& what) {
 }  // namespace
 
 UniqueFd ListenOn(const std::string& path, std::string* why) {
-  const auto address = SocketAddress(path);
-  if (!address) {
-    if (why != nullptr) *why = path + ": too long for a socket address";
+  const SocketName name(path);
+  if (!name.Valid()) {
+    if (why != nullptr) *why = path + ": no socket address reaches it";
     return UniqueFd();
   }
   UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
   if (!fd.Valid()) return Fail(why, "socket");
   // A killed instance leaves its socket file behind, and bind refuses an existing path.
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) return Fail(why, path);
-  if (::bind(fd.Get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0)
-    return Fail(why, path);
+  if (::bind(fd.Get(), name.Address(), name.Size()) != 0) return Fail(why, path);
   // The folder already keeps other users out; the mode says the same on the file itself.
   if (::chmod(path.c_str(), 0600) != 0 || ::listen(fd.Get(), kBacklog) != 0) {
     UniqueFd failed = Fail(why, path);

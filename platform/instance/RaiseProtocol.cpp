@@ -2,6 +2,7 @@
 // a deadline.
 #include "instance/RaiseProtocol.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <time.h>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace platform::instance {
 namespace {
@@ -44,6 +46,18 @@ std::optional<sockaddr_un> SocketAddress(const std::string& path) {
   address.sun_family = AF_UNIX;
   std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
   return address;
+}
+
+SocketName::SocketName(const std::string& path) : m_address(SocketAddress(path)) {
+  if (m_address) return;
+  const auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return;
+  const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
+  m_folder.Reset(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!m_folder.Valid()) return;
+  // The kernel follows /proc/self/fd/N to the open folder itself, not to its path again.
+  m_address = SocketAddress("/proc/self/fd/" + std::to_string(m_folder.Get()) + path.substr(slash));
+  if (!m_address) m_folder.Reset();
 }
 
 std::optional<uid_t> PeerUid(int fd) {

@@ -1,14 +1,18 @@
 // The little protocol between a second start and the running instance, over a Unix stream
-// socket: the newcomer sends "raise\n", the running one brings its window up and answers
-// "ok\n". Here: the two lines and the socket chores both sides share.
+// socket: the newcomer sends "raise\n" and ends, the running one brings its window up and
+// answers "ok\n" (for a client that cares to wait). Here: the two lines and the socket chores
+// both sides share.
 #pragma once
 
+#include <sys/socket.h>
 #include <sys/types.h>
 #include <sys/un.h>
 
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "instance/UniqueFd.h"
 
 namespace platform::instance {
 
@@ -17,6 +21,25 @@ inline constexpr std::string_view kRaiseAnswer = "ok\n";
 
 // The socket address of `path`; nothing when the path does not fit in sun_path.
 std::optional<sockaddr_un> SocketAddress(const std::string& path);
+
+// An address for bind and connect that reaches the socket file at `path` whatever the length of
+// its folder's path: the path itself when it fits in sun_path (108 bytes), else the folder
+// opened here and named through /proc/self/fd/<fd>/, which stands for the open folder. Keep the
+// object until bind or connect has returned; the folder is closed with it.
+class SocketName {
+public:
+  explicit SocketName(const std::string& path);
+
+  // False only when the path is too long and its folder cannot be opened (or /proc is missing,
+  // or the file name alone is too long).
+  bool Valid() const { return m_address.has_value(); }
+  const sockaddr* Address() const { return reinterpret_cast<const sockaddr*>(&*m_address); }
+  socklen_t Size() const { return sizeof(sockaddr_un); }
+
+private:
+  UniqueFd m_folder;
+  std::optional<sockaddr_un> m_address;
+};
 
 // The user id of the process at the other end of a connected Unix socket (SO_PEERCRED).
 std::optional<uid_t> PeerUid(int fd);

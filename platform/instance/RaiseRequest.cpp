@@ -9,19 +9,21 @@
 namespace platform::instance {
 
 bool AskToRaise(const std::string& path, uid_t expectedUid, int timeoutMs) {
-  const auto address = SocketAddress(path);
-  if (!address) return false;
+  const SocketName name(path);
+  if (!name.Valid()) return false;
   UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
   if (!fd.Valid()) return false;
-  // A local connect either completes at once or fails at once (no listener, or its backlog is
-  // full: EAGAIN); neither is worth waiting for, the caller tries again later.
-  if (::connect(fd.Get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0)
-    return false;
+  // A local connect either completes at once or fails at once (nobody listens yet, or the
+  // backlog is full: EAGAIN); neither is worth waiting for, the caller tries again later. It
+  // completes even while the running instance is stopped or busy: the kernel queues the
+  // connection for it.
+  if (::connect(fd.Get(), name.Address(), name.Size()) != 0) return false;
   const auto peer = PeerUid(fd.Get());
   if (!peer || *peer != expectedUid) return false;
-  if (!WriteAll(fd.Get(), kRaiseRequest, timeoutMs)) return false;
-  std::string answer;
-  return ReadLine(fd.Get(), timeoutMs, -1, kRaiseAnswer.size(), &answer) && answer == kRaiseAnswer;
+  // The request fits in the socket's buffer, so it is delivered once it is written: the running
+  // instance reads it and comes to the front whenever it next runs. Its answer is not waited
+  // for, as a stopped instance would keep the newcomer waiting for nothing.
+  return WriteAll(fd.Get(), kRaiseRequest, timeoutMs);
 }
 
 }  // namespace platform::instance

@@ -1,7 +1,9 @@
 // Checking and making the private runtime folder.
 #include "instance/RuntimeFolder.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -27,12 +29,20 @@ bool IsPrivateFolder(const std::string& path, uid_t owner, std::string* why) {
   return true;
 }
 
+bool IsUsableFolder(const std::string& path, uid_t owner, std::string* why) {
+  if (!IsPrivateFolder(path, owner, why)) return false;
+  // The effective ids decide, as they do when the lock file is made.
+  if (::faccessat(AT_FDCWD, path.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+    return Refuse(why, path, "not writable");
+  return true;
+}
+
 std::optional<std::string> ResolveRuntimeFolder(const char* xdgRuntimeDir,
                                                 const std::string& tmpRoot, uid_t owner,
                                                 std::string* why) {
   std::string xdgWhy;
   if (xdgRuntimeDir != nullptr && *xdgRuntimeDir != '\0' &&
-      IsPrivateFolder(xdgRuntimeDir, owner, &xdgWhy))
+      IsUsableFolder(xdgRuntimeDir, owner, &xdgWhy))
     return std::string(xdgRuntimeDir);
 
   const std::string own = tmpRoot + "/norvale-" + std::to_string(owner);
@@ -44,7 +54,7 @@ std::optional<std::string> ResolveRuntimeFolder(const char* xdgRuntimeDir,
     return std::nullopt;
   }
   // A folder that was there already may be anyone's: it is used only if it passes the check.
-  if (!IsPrivateFolder(own, owner, why)) return std::nullopt;
+  if (!IsUsableFolder(own, owner, why)) return std::nullopt;
   return own;
 }
 

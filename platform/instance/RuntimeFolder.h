@@ -13,8 +13,11 @@ namespace platform::instance {
 // `owner` with no permission bits for group or others. Otherwise false and why in `why`.
 bool IsPrivateFolder(const std::string& path, uid_t owner, std::string* why);
 
+// True when `path` is a private folder (as above) in which this process may also create files.
+bool IsUsableFolder(const std::string& path, uid_t owner, std::string* why);
+
 // The folder to use: `xdgRuntimeDir` (the value of $XDG_RUNTIME_DIR, may be null) when it is a
-// private folder; else `<tmpRoot>/norvale-<owner>`, created with mode 0700 if missing and then
+// usable folder; else `<tmpRoot>/norvale-<owner>`, created with mode 0700 if missing and then
 // checked the same way. Nothing when neither is safe; `why` says what was refused.
 std::optional<std::string> ResolveRuntimeFolder(const char* xdgRuntimeDir,
                                                 const std::string& tmpRoot, uid_t owner,

@@ -64,15 +64,15 @@ void RealSleep(int ms) {
 
 Outcome CheckSingleInstance(const Options& options, std::function<void()> onRaise) {
   const uid_t uid = ::geteuid();
-  const std::string exe = options.exePath.empty() ? RunningExecutablePath() : options.exePath;
-  if (exe.empty()) return Unchecked("the executable's path cannot be read");
+  const std::string exe = options.exePath.empty() ? RunningExecutableKey() : options.exePath;
+  if (exe.empty()) return Unchecked("the executable cannot be identified");
 
   std::string why;
   std::optional<std::string> folder;
   if (!options.runtimeDirOverride.empty()) {
-    if (IsPrivateFolder(options.runtimeDirOverride, uid, &why)) folder = options.runtimeDirOverride;
+    if (IsUsableFolder(options.runtimeDirOverride, uid, &why)) folder = options.runtimeDirOverride;
   } else {
-    folder = ResolveRuntimeFolder(std::getenv("XDG_RUNTIME_DIR"), "/tmp", uid, &why);
+    folder = ResolveRuntimeFolder(std::getenv("XDG_RUNTIME_DIR"), options.tmpRoot, uid, &why);
   }
   if (!folder) return Unchecked("no private runtime folder: " + why);
 
@@ -91,7 +91,6 @@ Outcome CheckSingleInstance(const Options& options, std::function<void()> onRais
       outcome.status = Status::Primary;
       outcome.guard = std::make_unique<InstanceGuard>(std::move(lock), lockPath, socketPath, uid,
                                                       std::move(onRaise), options.answerTimeoutMs);
-      outcome.detail = outcome.guard->ListenFailure();
       return outcome;
     }
     if (attempt == options.attempts) break;
@@ -104,7 +103,7 @@ Outcome CheckSingleInstance(const Options& options, std::function<void()> onRais
   }
   Outcome outcome;
   outcome.status = Status::NoAnswer;
-  outcome.detail = "the running instance did not answer";
+  outcome.detail = "the running instance could not be reached";
   return outcome;
 }
 

@@ -5,7 +5,8 @@
 //   namespace si = platform::instance;
 //   si::Outcome outcome = si::CheckSingleInstance({}, [] { g_raise = true; WakeIfThere(); });
 //   if (outcome.decision() == si::Decision::AlreadyRunning) std::exit(si::kAlreadyRunningExitCode);
-//   // ... run, holding outcome.guard; destroy it before the back end goes.
+//   // ... open the window, then outcome.guard->Listen(); run, holding outcome.guard; destroy it
+//   // when the main window begins to close, and before the back end goes.
 #pragma once
 
 #include <functional>
@@ -21,11 +22,13 @@ namespace platform::instance {
 inline constexpr int kAlreadyRunningExitCode = -1;
 
 struct Options {
-  // The executable whose instances are counted; empty: the running one (/proc/self/exe).
+  // The executable whose instances are counted; empty: the running one (RunningExecutableKey).
   std::string exePath;
-  // The folder for the lock and the socket, instead of $XDG_RUNTIME_DIR or /tmp/norvale-<uid>;
-  // it must pass the same check (ours, a real directory, no group or other access).
+  // The folder for the lock and the socket, instead of $XDG_RUNTIME_DIR or <tmpRoot>/norvale-<uid>;
+  // it must pass the same check (ours, a real directory, no group or other access, writable).
   std::string runtimeDirOverride;
+  // Where the private folder is made when $XDG_RUNTIME_DIR is unset or unusable.
+  std::string tmpRoot = "/tmp";
   // How the wait between attempts sleeps; empty: really sleeps. Called on a thread of its own at
   // idle priority (see IdleWait.h).
   std::function<void(int ms)> sleep;
@@ -42,17 +45,17 @@ enum class Decision {
 };
 
 enum class Status {
-  Primary,   // this process holds the lock; `guard` answers later starts
-  Raised,    // another instance holds it and answered: Decision::AlreadyRunning
-  NoAnswer,  // another holds it but never answered; start anyway, without a guard
-  Unchecked  // no safe runtime folder, no executable path, or the lock file would not open
+  Primary,   // this process holds the lock; `guard` answers later starts once it listens
+  Raised,    // another instance holds it and took the request: Decision::AlreadyRunning
+  NoAnswer,  // another holds it but could never be reached; start anyway, without a guard
+  Unchecked  // no safe runtime folder, no executable identity, or the lock file would not open
 };
 
 struct Outcome {
   Status status = Status::Unchecked;
   // Set for Status::Primary: hold it until the process ends.
   std::unique_ptr<InstanceGuard> guard;
-  // Why the check was skipped, or why the guard is not listening; empty otherwise.
+  // Why the check was skipped or the holder could not be reached; empty otherwise.
   std::string detail;
 
   Decision decision() const {
@@ -60,13 +63,14 @@ struct Outcome {
   }
 };
 
-// Makes the check. The first instance gets the guard, whose listener thread calls `onRaise`
-// each time a later start asks for the window (from that thread: set a flag and wake the
-// user-interface thread, touch nothing else). It may be called as soon as this returns, before
-// any window exists, and until the guard is destroyed; so the program keeps the flag for the
-// window to read once it is up, and destroys the guard before what `onRaise` touches.
-// A later start asks the running one up to `attempts` times, waiting `retryDelayMs` at idle
-// priority after each failed attempt, and takes the lock itself if it has become free meanwhile.
+// Makes the check. The first instance gets the guard, whose listener thread, once started with
+// Listen(), calls `onRaise` each time a later start asks for the window (from that thread: set a
+// flag and wake the user-interface thread, touch nothing else), until the guard is destroyed; so
+// the program destroys the guard before what `onRaise` touches.
+// A later start asks the running one up to `attempts` times; an attempt succeeds as soon as the
+// running one's socket takes the request, and fails while nobody listens there yet. After each
+// failed attempt it waits `retryDelayMs` at idle priority, and takes the lock itself if it has
+// become free meanwhile.
 Outcome CheckSingleInstance(const Options& options, std::function<void()> onRaise);
 
 }  // namespace platform::instance

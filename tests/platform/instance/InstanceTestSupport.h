@@ -81,9 +81,11 @@ public:
     if (m_release >= 0) ::close(m_release);
     m_release = -1;
   }
-  void Kill() {
-    if (m_pid > 0) ::kill(m_pid, SIGKILL);
+  void Kill() { Signal(SIGKILL); }
+  void Signal(int signal) {
+    if (m_pid > 0) ::kill(m_pid, signal);
   }
+  pid_t Pid() const { return m_pid; }
   // Waits for the child to end; its exit status as waitpid gives it.
   int Wait() {
     int status = 0;
@@ -110,6 +112,16 @@ inline bool IsPlainInstanceName(std::string_view name, std::string_view suffix =
   for (char c : name.substr(prefix.size(), 16))
     if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
   return true;
+}
+
+// Polls `condition` every few milliseconds for up to `timeoutMs`; true as soon as it holds. For
+// what another thread or process does in its own time, never as a measure of speed.
+inline bool Eventually(const std::function<bool()>& condition, int timeoutMs = 5000) {
+  for (int waited = 0;; waited += 5) {
+    if (condition()) return true;
+    if (waited >= timeoutMs) return false;
+    ::usleep(5000);
+  }
 }
 
 // In the child: blocks until the parent releases it.

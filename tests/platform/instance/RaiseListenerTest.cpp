@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -73,16 +75,45 @@ TEST_F(RaiseListenerTest, AnswersOnlyTheRaiseRequest) {
 TEST_F(RaiseListenerTest, RefusesAnotherUser) {
   // The listener expects a user we are not, as if the connection came from someone else.
   auto listener = Listen(::geteuid() + 1);
-  EXPECT_FALSE(AskToRaise(m_path, ::geteuid(), 500));
+  EXPECT_EQ(Exchange("raise\n"), "");
   EXPECT_EQ(m_raised, 0);
 }
 
 TEST_F(RaiseListenerTest, ClientRefusesAListenerOfAnotherUser) {
   auto listener = Listen(::geteuid());
   EXPECT_FALSE(AskToRaise(m_path, ::geteuid() + 1, 500));
-  EXPECT_EQ(m_raised, 0);
   EXPECT_TRUE(AskToRaise(m_path, ::geteuid(), 500));
+  EXPECT_TRUE(instance_test::Eventually([&] { return m_raised == 1; }));
+  // The refused request reached nothing: only the second one raised.
+  listener.reset();
   EXPECT_EQ(m_raised, 1);
+}
+
+TEST_F(RaiseListenerTest, FolderPathOfAnyLengthIsReached) {
+  // Folders whose paths leave no room in a socket address for the file's, down to one that only
+  // the kernel's path limit bounds; the file lands in the folder itself.
+  for (std::size_t length : {std::size_t{78}, std::size_t{200}, std::size_t{3900}}) {
+    std::string folder = m_temp.Path();
+    while (folder.size() < length) {
+      folder += "/" + std::string(std::min<std::size_t>(200, length - folder.size()), 'd');
+      ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0) << folder.size();
+    }
+    m_path = folder + "/norvale-0123456789abcdef.sock";
+    ASSERT_FALSE(SocketAddress(m_path)) << "the path fits a socket address";
+    const int before = m_raised;
+    {
+      auto listener = Listen(::geteuid());
+      ASSERT_TRUE(listener->Running());
+      struct stat info {};
+      ASSERT_EQ(::lstat(m_path.c_str(), &info), 0) << length;
+      EXPECT_TRUE(S_ISSOCK(info.st_mode));
+      EXPECT_EQ(info.st_mode & 07777, 0600u);
+      EXPECT_TRUE(AskToRaise(m_path, ::geteuid(), 500)) << length;
+      EXPECT_TRUE(instance_test::Eventually([&] { return m_raised == before + 1; })) << length;
+    }
+    // Nothing is reached in a folder that is not there.
+    EXPECT_FALSE(AskToRaise(folder + "/missing/" + std::string(80, 'x'), ::geteuid(), 500));
+  }
 }
 
 TEST_F(RaiseListenerTest, StopsAtOnceWhileAClientIsHalfWayThrough) {

@@ -69,7 +69,7 @@ TEST_F(SingleInstanceTest, SecondStartRaisesTheFirstAndEnds) {
   const Options options = m_options;
   Child first([&](int notes, int release) {
     Outcome outcome = CheckSingleInstance(options, [notes] { (void)!::write(notes, "R", 1); });
-    if (outcome.status != Status::Primary || !outcome.guard->Listening()) return 2;
+    if (outcome.status != Status::Primary || !outcome.guard->Listen()) return 2;
     (void)!::write(notes, "P", 1);
     WaitForRelease(release);
     return 0;
@@ -109,7 +109,7 @@ TEST_F(SingleInstanceTest, KilledFirstInstanceDoesNotBlockTheNext) {
   const Options options = m_options;
   Child first([&](int notes, int release) {
     Outcome outcome = CheckSingleInstance(options, [] {});
-    if (outcome.status != Status::Primary) return 2;
+    if (outcome.status != Status::Primary || !outcome.guard->Listen()) return 2;
     (void)!::write(notes, "P", 1);
     WaitForRelease(release);
     return 0;
@@ -124,9 +124,9 @@ TEST_F(SingleInstanceTest, KilledFirstInstanceDoesNotBlockTheNext) {
   ASSERT_EQ(outcome.status, Status::Primary) << outcome.detail;
   EXPECT_TRUE(m_sleeps.empty());
   // The stale socket was replaced by one that answers.
-  ASSERT_TRUE(outcome.guard->Listening()) << outcome.detail;
+  ASSERT_TRUE(outcome.guard->Listen()) << outcome.guard->ListenFailure();
   EXPECT_TRUE(AskToRaise(outcome.guard->SocketPath(), ::geteuid(), 2000));
-  EXPECT_EQ(raised, 1);
+  EXPECT_TRUE(instance_test::Eventually([&] { return raised == 1; }));
 }
 
 TEST_F(SingleInstanceTest, LockAndSocketAreOwnerOnlyInThePrivateFolder) {
@@ -137,7 +137,7 @@ TEST_F(SingleInstanceTest, LockAndSocketAreOwnerOnlyInThePrivateFolder) {
     const Outcome outcome = CheckSingleInstance(m_options, [] {});
     ::umask(saved);
     ASSERT_EQ(outcome.status, Status::Primary) << outcome.detail;
-    ASSERT_TRUE(outcome.guard->Listening()) << outcome.detail;
+    ASSERT_TRUE(outcome.guard->Listen()) << outcome.guard->ListenFailure();
     struct stat lock {
     }, socket{}, folder{};
     ASSERT_EQ(::lstat(outcome.guard->LockPath().c_str(), &lock), 0);
@@ -158,7 +158,7 @@ TEST_F(SingleInstanceTest, OddExecutablePathStaysInsideTheFolder) {
       std::string("../../../etc/passwd\\..\\x\n\x01\xff y/") + std::string(300, 'z');
   const Outcome outcome = CheckSingleInstance(m_options, [] {});
   ASSERT_EQ(outcome.status, Status::Primary) << outcome.detail;
-  EXPECT_TRUE(outcome.guard->Listening()) << outcome.detail;
+  EXPECT_TRUE(outcome.guard->Listen()) << outcome.guard->ListenFailure();
   const std::set<std::string> entries = FolderEntries();
   EXPECT_EQ(entries.size(), 2u);
   for (const std::string& name : entries)
@@ -199,38 +199,34 @@ TEST_F(SingleInstanceTest, UnsafeFolderSkipsTheCheck) {
   EXPECT_TRUE(FolderEntries().empty()) << "the link's target was written to";
 }
 
-// What holds the lock in the retry cases: a process that never answers, in one of the ways a
-// stuck or foreign instance can fail to.
-enum class Silent { NoSocket, NeverAnswers, AnswersWrongly };
+// What holds the lock in the retry cases: a process that cannot be reached, as an instance
+// still starting (no window, so not listening yet) or a foreign one.
+enum class Unreachable { NoSocket, NotListening };
 
-TEST_F(SingleInstanceTest, UnansweredLockIsTriedThreeTimesAtIdleThenIgnored) {
+TEST_F(SingleInstanceTest, UnreachableHolderIsTriedThreeTimesAtIdleThenIgnored) {
   m_options.answerTimeoutMs = 50;
-  for (Silent kind : {Silent::NoSocket, Silent::NeverAnswers, Silent::AnswersWrongly}) {
+  for (Unreachable kind : {Unreachable::NoSocket, Unreachable::NotListening}) {
     SCOPED_TRACE(static_cast<int>(kind));
     m_sleeps.clear();
     const std::string base = Base();
+    // Each failed attempt is seen from the holder's side too: the newcomer finds nothing.
+    int attempts = 0;
+    m_onSleep = [&] { ++attempts; };
     Child holder([&](int notes, int release) {
       const int lock = ::open((base + ".lock").c_str(), O_RDWR | O_CREAT, 0600);
       if (lock < 0 || ::flock(lock, LOCK_EX | LOCK_NB) != 0) return 2;
-      UniqueFd listening;
-      if (kind != Silent::NoSocket) listening = ListenOn(base + ".sock", nullptr);
-      (void)!::write(notes, "L", 1);
-      std::vector<UniqueFd> held;
-      for (;;) {
-        pollfd fds[2] = {{release, POLLIN, 0}, {listening.Get(), POLLIN, 0}};
-        if (::poll(fds, listening.Valid() ? 2 : 1, -1) < 0) return 3;
-        if (fds[0].revents != 0) return 0;
-        UniqueFd connection(::accept(listening.Get(), nullptr, nullptr));
-        if (!connection.Valid()) continue;
-        (void)!::write(notes, "C", 1);
-        if (kind == Silent::AnswersWrongly) {
-          char request[16];
-          (void)!::read(connection.Get(), request, sizeof request);
-          (void)!::write(connection.Get(), "no\n", 3);
-        } else {
-          held.push_back(std::move(connection));
-        }
+      // A socket file that is bound but never listened on refuses every connection, as one
+      // left by a killed instance does.
+      UniqueFd bound;
+      if (kind == Unreachable::NotListening) {
+        bound.Reset(::socket(AF_UNIX, SOCK_STREAM, 0));
+        const auto address = SocketAddress(base + ".sock");
+        if (::bind(bound.Get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address))
+          return 3;
       }
+      (void)!::write(notes, "L", 1);
+      WaitForRelease(release);
+      return 0;
     });
     ASSERT_EQ(holder.NextNote(), 'L');
 
@@ -240,21 +236,61 @@ TEST_F(SingleInstanceTest, UnansweredLockIsTriedThreeTimesAtIdleThenIgnored) {
     EXPECT_EQ(outcome.status, Status::NoAnswer);
     EXPECT_EQ(outcome.decision(), Decision::Run);
     EXPECT_EQ(outcome.guard, nullptr);
+    EXPECT_FALSE(outcome.detail.empty());
     ASSERT_EQ(m_sleeps.size(), 3u);
     for (const SleepRecord& sleep : m_sleeps) {
       EXPECT_EQ(sleep.ms, 1000);
       EXPECT_TRUE(sleep.idle);
     }
+    EXPECT_EQ(attempts, 3);
     // The caller's own priority is as it was.
     EXPECT_EQ(::sched_getscheduler(0), policyBefore);
     EXPECT_EQ(::getpriority(PRIO_PROCESS, 0), niceBefore);
-    if (kind != Silent::NoSocket) {
-      for (int i = 0; i < 3; ++i) EXPECT_EQ(holder.NextNote(), 'C') << "attempt " << i + 1;
-      EXPECT_EQ(holder.NextNote(100), 0) << "more than three attempts";
-    }
     holder.Release();
     holder.Wait();
+    m_onSleep = nullptr;
   }
+}
+
+// A holder that listens is reached at the first attempt, although it has not read the request
+// by the time the newcomer is done (it is busy, or stopped): the request waits in its socket.
+TEST_F(SingleInstanceTest, HolderWhoseSocketTakesTheRequestIsReachedAtOnce) {
+  m_options.answerTimeoutMs = 50;
+  const std::string base = Base();
+  Child holder([&](int notes, int release) {
+    const int lock = ::open((base + ".lock").c_str(), O_RDWR | O_CREAT, 0600);
+    if (lock < 0 || ::flock(lock, LOCK_EX | LOCK_NB) != 0) return 2;
+    UniqueFd listening = ListenOn(base + ".sock", nullptr);
+    if (!listening.Valid()) return 3;
+    (void)!::write(notes, "L", 1);
+    // Only once the newcomer is done does the holder look at what it left.
+    WaitForRelease(release);
+    UniqueFd connection(::accept(listening.Get(), nullptr, nullptr));
+    char request[16] = {};
+    const ssize_t got = ::read(connection.Get(), request, sizeof request);
+    return got == 6 && std::string_view(request, 6) == "raise\n" ? 0 : 4;
+  });
+  ASSERT_EQ(holder.NextNote(), 'L');
+  const Outcome outcome = CheckSingleInstance(m_options, [] {});
+  EXPECT_EQ(outcome.status, Status::Raised);
+  EXPECT_TRUE(m_sleeps.empty());
+  holder.Release();
+  const int status = holder.Wait();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the request was not waiting in the holder's socket";
+}
+
+TEST_F(SingleInstanceTest, FirstInstanceIsReachedOnlyOnceItListens) {
+  // Until the first instance has a window and listens, a later start finds nobody there.
+  Outcome first = CheckSingleInstance(m_options, [] {});
+  ASSERT_EQ(first.status, Status::Primary);
+  EXPECT_EQ(CheckSingleInstance(m_options, [] {}).status, Status::NoAnswer);
+  EXPECT_EQ(m_sleeps.size(), 3u);
+  ASSERT_TRUE(first.guard->Listen()) << first.guard->ListenFailure();
+  EXPECT_TRUE(first.guard->Listen()) << "a second call changes nothing";
+  m_sleeps.clear();
+  EXPECT_EQ(CheckSingleInstance(m_options, [] {}).status, Status::Raised);
+  EXPECT_TRUE(m_sleeps.empty());
 }
 
 TEST_F(SingleInstanceTest, LockFreedDuringTheRetriesIsTakenOver) {
@@ -281,6 +317,7 @@ TEST_F(SingleInstanceTest, LockFreedDuringTheRetriesIsTakenOver) {
 TEST_F(SingleInstanceTest, GuardGivesEverythingBackWhenDestroyed) {
   Outcome first = CheckSingleInstance(m_options, [] {});
   ASSERT_EQ(first.status, Status::Primary);
+  ASSERT_TRUE(first.guard->Listen());
   const std::string socketPath = first.guard->SocketPath();
   // The same process opening the lock again is a second start too: flock belongs to the open
   // file, not the process.
@@ -289,8 +326,9 @@ TEST_F(SingleInstanceTest, GuardGivesEverythingBackWhenDestroyed) {
   EXPECT_FALSE(fs::exists(socketPath));
   Outcome second = CheckSingleInstance(m_options, [&] { ++raised; });
   ASSERT_EQ(second.status, Status::Primary);
+  ASSERT_TRUE(second.guard->Listen());
   EXPECT_EQ(CheckSingleInstance(m_options, [] {}).status, Status::Raised);
-  EXPECT_EQ(raised, 1);
+  EXPECT_TRUE(instance_test::Eventually([&] { return raised == 1; }));
 }
 
 }  // namespace
