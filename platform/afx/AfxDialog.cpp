@@ -6,6 +6,7 @@
 
 #include "afx/AfxApp.h"
 #include "afx/AfxExceptions.h"
+#include "afx/MainWindowClosing.h"
 #include "dialog/Dialog.h"
 #include "window/Window.h"
 #include "window/WindowSystem.h"
@@ -76,13 +77,24 @@ INT_PTR CDialog::DoModal() {
   // The window and its menu bar are gone with the dialog box.
   m_hWnd = nullptr;
   m_hMenuBar = nullptr;
-  if (CWinApp* app = AfxGetApp(); app != nullptr && app->m_pMainWnd == this)
-    app->m_pMainWnd = nullptr;
+  if (IsMainWindow()) {
+    // A loop that ended without EndDialog (a quit message) closed the main window too.
+    platform::afx::MainWindowClosing();
+    AfxGetApp()->m_pMainWnd = nullptr;
+  }
   return result;
 }
 
 void CDialog::EndDialog(int result) {
+  // The main window's closing begins here, although the dialog ends only once the running
+  // handler has returned: whoever waits for it is told first.
+  if (IsMainWindow()) platform::afx::MainWindowClosing();
   ::EndDialog(m_hWnd, result);
+}
+
+bool CDialog::IsMainWindow() const {
+  const CWinApp* app = AfxGetApp();
+  return app != nullptr && app->m_pMainWnd == this;
 }
 
 BOOL CDialog::UpdateData(BOOL saveAndValidate) {
@@ -117,6 +129,15 @@ INT_PTR CDialog::HandleDialogMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_COMMAND:
       return OnCommand(wParam, lParam);
+    case WM_CLOSE: {
+      // A close request becomes a click on the cancel button, which ends the dialog once it is
+      // handled: later than this, when a playback is running. The main window's closing begins
+      // here, unless a disabled cancel button refuses the request.
+      HWND cancel = ::GetDlgItem(m_hWnd, IDCANCEL);
+      if (IsMainWindow() && (cancel == nullptr || ::IsWindowEnabled(cancel)))
+        platform::afx::MainWindowClosing();
+      return FALSE;
+    }
     case WM_ACTIVATE:
       SHHandleWMActivate(m_hWnd, wParam, lParam, &m_activateInfo, 0);
       return FALSE;

@@ -46,6 +46,9 @@ protected:
   CWnd* m_pParentWnd;
 
 private:
+  // This dialog is the application's main window (CWinApp::m_pMainWnd).
+  bool IsMainWindow() const;
+
   SHACTIVATEINFO m_activateInfo{};
   HWND m_hMenuBar = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "afx/AfxRun.h"
 #include "afx/BackendChoice.h"
 #include "afx/CommandLine.h"
+#include "afx/MainWindowClosing.h"
 #include "afx/ProgramThread.h"
 #include "afx/TerminationSignals.h"
 #include "backend/WindowFit.h"
@@ -99,7 +100,10 @@ int main(int argc, char** argv) {
   // The check names the program by the executable's identity itself, which it can have even
   // where the path cannot be read.
   platform::instance::Outcome instance;
-  {
+  // Only a copy that shows a window may stand for the program: an invisible one (SDL's dummy or
+  // offscreen driver, as tests run it) holding the lock would send every later start to a
+  // window nobody can see.
+  if (platform::afx::DesktopBackendShowsWindow()) {
     instance = platform::instance::CheckSingleInstance({}, [] {
       g_raiseRequested = true;
       if (platform::Backend* backend = g_backend.load()) backend->Wake();
@@ -149,11 +153,13 @@ int main(int argc, char** argv) {
     RaisingBackend backend(std::move(desktop));
     g_backend = &backend;
     if (instance.guard != nullptr) {
-      // Later starts are answered from now on, as there is a window to bring to the front.
+      // Later starts are answered from now on, as there is a window to bring to the front; and
+      // no longer once it begins to close, so a start made then opens a window of its own.
       if (!instance.guard->Listen()) {
         std::fprintf(stderr, "%s: later starts cannot reach this one: %s\n", name.c_str(),
                      instance.guard->ListenFailure().c_str());
       }
+      platform::afx::SetMainWindowClosingHandler([&instance] { instance.guard.reset(); });
     }
 
     platform::RealClock clock;
@@ -162,6 +168,7 @@ int main(int argc, char** argv) {
     platform::window::Stop();
 
     // The instance check's thread may still call into the back end until its guard is gone.
+    platform::afx::SetMainWindowClosingHandler(nullptr);
     instance.guard.reset();
     g_backend = nullptr;
     return result;

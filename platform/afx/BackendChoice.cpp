@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "backend/sdl2/Module.h"
+#include "backend/sdl2/VideoDriver.h"
 #include "backend/x11/X11Backend.h"
 
 namespace platform::afx {
@@ -72,6 +73,17 @@ BackendSetting ParseBackendSetting(const char* value, std::string* warning) {
     *warning = std::string("NORVALE_BACKEND=") + value +
                " is not one of x11, sdl2; choosing the back end automatically";
   return BackendSetting::Automatic;
+}
+
+bool BackendShowsWindow(BackendSetting setting, const char* display, const char* sdlVideoDriver) {
+  if (setting == BackendSetting::X11) return true;
+  if (setting == BackendSetting::Automatic && display != nullptr && *display != '\0') return true;
+  return sdl2::VideoDriverShowsWindow(sdlVideoDriver);
+}
+
+bool DesktopBackendShowsWindow() {
+  return BackendShowsWindow(ParseBackendSetting(std::getenv("NORVALE_BACKEND"), nullptr),
+                            std::getenv("DISPLAY"), std::getenv("SDL_VIDEODRIVER"));
 }
 
 std::unique_ptr<Backend> OpenDesktopBackend(const std::u16string& title, std::string* error) {

@@ -16,6 +16,14 @@ enum class BackendSetting { Automatic, X11, Sdl2 };
 // program's name) in `warning`.
 BackendSetting ParseBackendSetting(const char* value, std::string* warning);
 
+// Whether the back end `setting` leads to shows a window anyone sees, told before it opens from
+// the environment's DISPLAY and SDL_VIDEODRIVER (either may be null): the X11 back end always
+// does; SDL2 unless its video driver is an invisible one. The automatic choice is X11 where a
+// display is named, else SDL2.
+bool BackendShowsWindow(BackendSetting setting, const char* display, const char* sdlVideoDriver);
+// The same for this process's environment.
+bool DesktopBackendShowsWindow();
+
 // Opens the back end NORVALE_BACKEND asks for, or the automatic choice; null with a one-line
 // reason in `error` when none can be opened.
 std::unique_ptr<Backend> OpenDesktopBackend(const std::u16string& title, std::string* error);

@@ -30,5 +30,32 @@ TEST(BackendChoiceTest, SettingNamesABackEndOrFallsBackToTheAutomaticChoice) {
   }
 }
 
+TEST(BackendChoiceTest, OnlyAnInvisibleSdlDriverShowsNoWindow) {
+  struct Case {
+    BackendSetting setting;
+    const char* display;
+    const char* driver;
+    bool shows;
+  };
+  const Case cases[] = {
+      // The X11 back end shows its window whatever SDL is told.
+      {BackendSetting::X11, nullptr, "dummy", true},
+      {BackendSetting::X11, ":0", "offscreen", true},
+      // The automatic choice takes X11 where a display is named, else SDL2.
+      {BackendSetting::Automatic, ":0", "dummy", true},
+      {BackendSetting::Automatic, nullptr, "dummy", false},
+      {BackendSetting::Automatic, "", "offscreen", false},
+      {BackendSetting::Automatic, nullptr, nullptr, true},
+      {BackendSetting::Automatic, nullptr, "wayland", true},
+      {BackendSetting::Sdl2, ":0", "dummy", false},
+      {BackendSetting::Sdl2, ":0", "x11", true},
+      {BackendSetting::Sdl2, nullptr, nullptr, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(BackendShowsWindow(c.setting, c.display, c.driver), c.shows)
+        << static_cast<int>(c.setting) << " " << (c.display ? c.display : "(no display)") << " "
+        << (c.driver ? c.driver : "(no driver)");
+}
+
 }  // namespace
 }  // namespace platform::afx
