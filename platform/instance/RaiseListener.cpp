@@ -99,8 +99,8 @@ void RaiseListener::Answer(int connection) {
   try {
     if (m_onRaise) m_onRaise();
   } catch (...) {
-    // The handler failed to raise the window: leave the newcomer unanswered, so it tries again
-    // and in the end starts on its own, rather than ending with no window to show for it.
+    // The handler failed to raise the window. The newcomer has handed over already (it does not
+    // wait for the answer); the listener goes on serving the next one, and answers nothing.
     return;
   }
   WriteAll(connection, kRaiseAnswer, m_readTimeoutMs);
