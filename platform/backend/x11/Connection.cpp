@@ -15,8 +15,11 @@
 
 namespace platform::x11 {
 
-Connection::Connection(xcb_connection_t* connection)
-    : m_c(connection), m_screen(xcb_setup_roots_iterator(xcb_get_setup(connection)).data) {
+Connection::Connection(xcb_connection_t* connection, int screen)
+    : m_c(connection), m_screenNumber(screen), m_screen(nullptr) {
+  auto roots = xcb_setup_roots_iterator(xcb_get_setup(connection));
+  for (int i = 0; i < screen && roots.rem > 1; ++i) xcb_screen_next(&roots);
+  m_screen = roots.data;
   struct Name {
     const char* text;
     xcb_atom_t Atoms::*slot;

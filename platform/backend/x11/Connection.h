@@ -43,14 +43,15 @@ struct Atoms {
 
 class Connection {
 public:
-  // Takes over an open connection and interns the atoms (one round trip).
-  explicit Connection(xcb_connection_t* connection);
+  // Takes over an open connection on screen `screen` and interns the atoms (one round trip).
+  Connection(xcb_connection_t* connection, int screen);
   ~Connection();
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 
   xcb_connection_t* Get() const { return m_c; }
   const xcb_screen_t& Screen() const { return *m_screen; }
+  int ScreenNumber() const { return m_screenNumber; }
   const Atoms& Atom() const { return m_atoms; }
 
   // The next event: first those set aside while waiting, then what the server sent. Never
@@ -89,6 +90,7 @@ private:
   void Note(const xcb_generic_event_t& event);
 
   xcb_connection_t* m_c;
+  int m_screenNumber;
   const xcb_screen_t* m_screen;
   Atoms m_atoms;
   std::deque<EventPtr> m_setAside;

@@ -20,6 +20,7 @@
 #include "backend/WindowFit.h"
 #include "backend/x11/Clipboard.h"
 #include "backend/x11/Connection.h"
+#include "backend/x11/InputMethod.h"
 #include "backend/x11/Keyboard.h"
 #include "backend/x11/Presenter.h"
 #include "win/Utf.h"
@@ -100,6 +101,8 @@ private:
   void ShowAll();
   void WaitMapped();
   void FrameKnown();
+  void OpenKeyboard();
+  void PressKey(const xcb_key_press_event_t& event);
 
   std::unique_ptr<Connection> m_owned;
   Connection& m_conn;
@@ -108,6 +111,7 @@ private:
   Clipboard m_clipboard;
   std::unique_ptr<Keyboard> m_keyboard;
   bool m_keyboardTried = false;
+  std::unique_ptr<InputMethod> m_inputMethod;
   int m_wake;
   std::atomic<bool> m_wakePending{false};
   std::deque<InputEvent> m_pending;
@@ -181,6 +185,7 @@ X11Backend::X11Backend(std::unique_ptr<Connection> conn, const std::u16string& t
 
 X11Backend::~X11Backend() {
   if (m_wake >= 0) ::close(m_wake);
+  m_inputMethod.reset();
   m_keyboard.reset();
   xcb_destroy_window(m_conn.Get(), m_window);
   xcb_flush(m_conn.Get());
@@ -226,12 +231,38 @@ void X11Backend::Present(std::span<const std::uint32_t> screen,
   const bool first = m_screen.empty();
   m_screen = screen;
   m_presenter.Show(screen, changed, first);
-  // The keyboard's keymap is read once the first frame is on the window, so the program appears
-  // that much sooner; nobody types before it is there.
+  // The keyboard's keymap is read and the input method opened once the first frame is on the
+  // window, so the program appears that much sooner; nobody types before it is there.
   if (!m_keyboardTried) {
-    m_keyboardTried = true;
-    m_keyboard = Keyboard::Create(m_conn.Get());
+    OpenKeyboard();
+    m_inputMethod = std::make_unique<InputMethod>(
+        m_conn.Get(), m_conn.ScreenNumber(), m_window,
+        [this](const xcb_key_press_event_t& key) {
+          // Given back by the input method: an ordinary key (or its release).
+          if ((key.response_type & 0x7F) == XCB_KEY_PRESS)
+            PressKey(key);
+          else if (m_keyboard)
+            m_keyboard->Release(key, m_pending);
+        },
+        [this](const std::string& text) {
+          InputEvent ev;
+          ev.kind = InputEvent::Kind::Text;
+          ev.text = Utf8ToUtf16(text);
+          if (!ev.text.empty()) m_pending.push_back(std::move(ev));
+        });
+    m_conn.Flush();
   }
+}
+
+void X11Backend::OpenKeyboard() {
+  if (m_keyboardTried) return;
+  m_keyboardTried = true;
+  m_keyboard = Keyboard::Create(m_conn.Get());
+}
+
+void X11Backend::PressKey(const xcb_key_press_event_t& event) {
+  OpenKeyboard();
+  if (m_keyboard) m_keyboard->Press(event, m_pending);
 }
 
 void X11Backend::Mouse(InputEvent::Kind kind, int x, int y) {
@@ -244,6 +275,7 @@ void X11Backend::Mouse(InputEvent::Kind kind, int x, int y) {
 }
 
 void X11Backend::Handle(const xcb_generic_event_t& event) {
+  if (m_inputMethod && m_inputMethod->Filter(const_cast<xcb_generic_event_t&>(event))) return;
   if (m_keyboard && m_keyboard->HandleXkbEvent(event)) return;
   if (m_clipboard.Handle(event)) return;
   const Atoms& a = m_conn.Atom();
@@ -288,14 +320,16 @@ void X11Backend::Handle(const xcb_generic_event_t& event) {
       Mouse(InputEvent::Kind::MouseMove, e.event_x, e.event_y);
       return;
     }
-    case XCB_KEY_PRESS:
-      if (!m_keyboardTried) {
-        m_keyboardTried = true;
-        m_keyboard = Keyboard::Create(m_conn.Get());
+    case XCB_KEY_PRESS: {
+      const auto& key = reinterpret_cast<const xcb_key_press_event_t&>(event);
+      // With an input method connected, it sees the key first.
+      if (m_inputMethod && m_inputMethod->Forward(key)) {
+        m_conn.Flush();
+        return;
       }
-      if (m_keyboard)
-        m_keyboard->Press(reinterpret_cast<const xcb_key_press_event_t&>(event), m_pending);
+      PressKey(key);
       return;
+    }
     case XCB_KEY_RELEASE:
       if (m_keyboard)
         m_keyboard->Release(reinterpret_cast<const xcb_key_release_event_t&>(event), m_pending);
@@ -305,8 +339,12 @@ void X11Backend::Handle(const xcb_generic_event_t& event) {
       if (e.window == m_window && e.atom == a.netFrameExtents) FrameKnown();
       return;
     }
+    case XCB_FOCUS_IN:
+      if (m_inputMethod) m_inputMethod->Focus(true);
+      return;
     case XCB_FOCUS_OUT:
       if (m_keyboard) m_keyboard->FocusOut();
+      if (m_inputMethod) m_inputMethod->Focus(false);
       return;
     case XCB_MAPPING_NOTIFY: {
       const auto& e = reinterpret_cast<const xcb_mapping_notify_event_t&>(event);
@@ -444,19 +482,18 @@ std::unique_ptr<Backend> CreateX11Backend(const std::u16string& title, std::stri
   const char* display = std::getenv("DISPLAY");
   if (display == nullptr || *display == '\0')
     return fail("cannot open a display: DISPLAY is not set");
-  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  int screenNumber = 0;
+  xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
   if (xcb_connection_has_error(c) != 0) {
     xcb_disconnect(c);
     return fail(std::string("cannot open a display: cannot connect to X display ") + display);
   }
-  const xcb_screen_t& screen = *xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-  if (!DrawableVisual(c, screen)) {
-    xcb_disconnect(c);
+  auto conn = std::make_unique<Connection>(c, screenNumber);
+  if (!DrawableVisual(c, conn->Screen())) {
     return fail("cannot open a window: the X display has no 24-bit true-colour visual");
   }
   // An unusable NORVALE_SCALE has been reported by the program's start already.
   const char* setting = std::getenv("NORVALE_SCALE");
-  auto conn = std::make_unique<Connection>(c);
   const PixelSize usable = UsableArea(*conn);
   const bool automatic = !ScaleSetting(setting).has_value();
   // The frame is not known before the window is framed; it is taken into account then.

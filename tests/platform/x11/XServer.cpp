@@ -99,7 +99,7 @@ std::vector<std::uint32_t> XServer::Property32(xcb_window_t window, const char* 
                                                xcb_atom_t type) const {
   const std::string bytes = Property(window, name, type);
   std::vector<std::uint32_t> out(bytes.size() / 4);
-  std::memcpy(out.data(), bytes.data(), out.size() * 4);
+  if (!out.empty()) std::memcpy(out.data(), bytes.data(), out.size() * 4);
   return out;
 }
 
