@@ -37,7 +37,7 @@ else
 fi
 if [ "$measure" = 1 ]; then
   known=$(cmake --build "$build" --target help 2>/dev/null | sed -E 's/^(\.\.\. )?//; s/[: ].*//')
-  wanted=(norvale minimal_sdl norvale_firstframe norvale_bench_lamp norvale_bench_phonetic)
+  wanted=(norvale minimal_sdl raw_xcb norvale_firstframe norvale_bench_lamp norvale_bench_phonetic)
   targets=()
   for t in "${wanted[@]}"; do
     if grep -qx "$t" <<<"$known"; then targets+=("$t"); else say "target $t is not part of this build"; fi
@@ -49,6 +49,7 @@ out=$build/bench-results
 mkdir -p "$out"
 norvale=$build/app/norvale
 minimal=$build/bench/peers/minimal_sdl
+raw=$build/bench/peers/raw_xcb
 firstframe=$build/bench/norvale_firstframe
 lamp=$build/bench/norvale_bench_lamp
 phonetic=$build/bench/norvale_bench_phonetic
@@ -105,16 +106,21 @@ if [ "$measure" = 1 ] && have "$firstframe" && command -v Xvfb >/dev/null && sta
 # Each program is started, timed to its first non-black window content and to the last change
 # within 500 ms after it (its first screen complete), then ended; its peak resident memory comes
 # from wait4. The three are interleaved so that any drift of the machine falls on all of them
-# alike; one unrecorded start each warms the caches first.
+# alike; one unrecorded start each warms the caches first. Norvale runs on each back end: X11
+# (its default on X, "norvale") and SDL2 ("norvale_sdl2"); raw_xcb is the limit: one XCB window
+# and one shared-memory put.
 peers=()
-have "$norvale" && peers+=(norvale)
+have "$norvale" && peers+=(norvale norvale_sdl2)
 have "$minimal" && peers+=(minimal)
 command -v xmessage >/dev/null && peers+=(xmessage)
+have "$raw" && peers+=(raw)
 command_of() {
   case $1 in
-    norvale) echo "env NORVALE_SCALE=2 $norvale" ;;
+    norvale) echo "env NORVALE_BACKEND=x11 NORVALE_SCALE=2 $norvale" ;;
+    norvale_sdl2) echo "env NORVALE_BACKEND=sdl2 NORVALE_SCALE=2 $norvale" ;;
     minimal) echo "$minimal --wait" ;;
     xmessage) echo "xmessage Norvale" ;;
+    raw) echo "$raw" ;;
   esac
 }
 if [ "$x_ok" = 1 ]; then
@@ -141,14 +147,15 @@ startup_median() { startup_list "$1" "$2" | median; }
 
 # --- 2. The Morse lamp on the real clock ---------------------------------------------------
 # The conditions: an idle machine, presenting on the headless screen and, under Xvfb, through
-# the real SDL window too; every other core busy with a spinning process in a session of its
+# the real SDL window and the X11 back end's window too; every other core busy with a spinning process in a session of its
 # own (other programs: each session is its own scheduling group); and every core busy with
 # spinners in the program's own session, where they compete with it directly.
-lamp_conditions=(idle window loaded crowded)
+lamp_conditions=(idle window x11window loaded crowded)
 lamp_args() {
   case $1 in
     idle) echo "" ;;
     window) echo "--window" ;;
+    x11window) echo "--x11-window" ;;
     loaded) echo "--load $((cores > 1 ? cores - 1 : 1)) --load-session" ;;
     crowded) echo "--load $cores" ;;
   esac
@@ -157,19 +164,20 @@ lamp_label() {
   case $1 in
     idle) echo "idle" ;;
     window) echo "idle, SDL window" ;;
+    x11window) echo "idle, X11 window" ;;
     loaded) echo "$((cores > 1 ? cores - 1 : 1)) other cores busy" ;;
     crowded) echo "all $cores cores busy, same session" ;;
   esac
 }
 if [ "$measure" = 1 ] && have "$lamp"; then
   for c in "${lamp_conditions[@]}"; do
-    [ "$c" = window ] && [ "$x_ok" != 1 ] && continue
+    { [ "$c" = window ] || [ "$c" = x11window ]; } && [ "$x_ok" != 1 ] && continue
     say "lamp: $lamp_repeat playbacks of '0' and 's', $(lamp_label "$c")"
     # shellcheck disable=SC2046  # the options are split into their words on purpose
     NORVALE_SCALE=2 "$lamp" --repeat "$lamp_repeat" --label "$c" $(lamp_args "$c") >"$out/lamp-$c.txt" \
       2>"$out/lamp-$c.err" || say "the lamp benchmark failed ($c; see $out/lamp-$c.err)"
     # The peer: the same Sleep calls on the same clock under the same load, without the program.
-    [ "$c" = window ] && continue
+    { [ "$c" = window ] || [ "$c" = x11window ]; } && continue
     # shellcheck disable=SC2046
     "$lamp" --bare --repeat "$lamp_repeat" --label "$c-bare" $(lamp_args "$c") \
       >"$out/lamp-$c-bare.txt" 2>"$out/lamp-$c-bare.err" || say "the bare sleeps failed ($c)"
@@ -216,35 +224,48 @@ idle_of() { awk -v p="$1" '$1 == p' "$out/idle.txt" | field "$2"; }
 # --- The table -----------------------------------------------------------------------------
 if [ -s "$out/startup.txt" ] && [[ " ${peers[*]} " == *" norvale "* ]]; then
   n=$(startup_median norvale first_frame_ms)
+  d=$(startup_median norvale_sdl2 first_frame_ms)
   m=$(startup_median minimal first_frame_ms)
   x=$(startup_median xmessage first_frame_ms)
-  row "start-up to first frame, median of $runs (ms)" "$(calc "$n" 1)" "minimal_sdl $(calc "$m" 1)" \
-    "$(calc "$n / $m")x" "<= 1.2x" "$(yes_no "$n <= 1.2 * $m")"
+  r=$(startup_median raw first_frame_ms)
   row "start-up to first frame, median of $runs (ms)" "$(calc "$n" 1)" "xmessage $(calc "$x" 1)" \
-    "$(calc "$n / $x")x" "<= 0.6x" "$(yes_no "$n <= 0.6 * $x")"
+    "$(calc "$n / $x")x" "<= 0.5x" "$(yes_no "$n <= 0.5 * $x")"
+  row "start-up to first frame, median of $runs (ms)" "$(calc "$n" 1)" "raw_xcb $(calc "$r" 1)" \
+    "$(calc "$n / $r")x" "<= 2.5x" "$(yes_no "$n <= 2.5 * $r")"
+  row "start-up to first frame, SDL2 back end (ms)" "$(calc "$d" 1)" "minimal_sdl $(calc "$m" 1)" \
+    "$(calc "$d / $m")x" "<= 1.2x" "$(yes_no "$d <= 1.2 * $m")"
+  row "start-up to first frame, SDL2 back end (ms)" "$(calc "$d" 1)" "X11 back end $(calc "$n" 1)" \
+    "$(calc "$d / $n")x" "-" "-"
   ns=$(startup_median norvale settled_ms)
   ms=$(startup_median minimal settled_ms)
   xs=$(startup_median xmessage settled_ms)
+  rs=$(startup_median raw settled_ms)
   row "start-up to the first screen complete, median (ms)" "$(calc "$ns" 1)" \
-    "minimal_sdl $(calc "$ms" 1); xmessage $(calc "$xs" 1)" \
-    "$(calc "$ns / $ms")x; $(calc "$ns / $xs")x" "-" "-"
+    "minimal_sdl $(calc "$ms" 1); xmessage $(calc "$xs" 1); raw_xcb $(calc "$rs" 1)" \
+    "$(calc "$ns / $ms")x; $(calc "$ns / $xs")x; $(calc "$ns / $rs")x" "-" "-"
   nc=$(startup_median norvale start_cpu_ms)
   mc=$(startup_median minimal start_cpu_ms)
   xc=$(startup_median xmessage start_cpu_ms)
+  dc=$(startup_median norvale_sdl2 start_cpu_ms)
   row "CPU used until the first frame, median (ms)" "$(calc "$nc" 1)" \
-    "minimal_sdl $(calc "$mc" 1); xmessage $(calc "$xc" 1)" "$(calc "$nc / $mc")x" "-" "-"
+    "SDL2 back end $(calc "$dc" 1); minimal_sdl $(calc "$mc" 1); xmessage $(calc "$xc" 1)" \
+    "$(calc "$nc / $xc")x" "-" "-"
   nm=$(startup_median norvale maxrss_kb)
+  dm=$(startup_median norvale_sdl2 maxrss_kb)
   mm=$(startup_median minimal maxrss_kb)
   xm=$(startup_median xmessage maxrss_kb)
-  row "peak memory, max RSS (MB)" "$(calc "$nm / 1024" 1)" "minimal_sdl $(calc "$mm / 1024" 1)" \
-    "$(calc "$nm / $mm")x" "<= 1.25x" "$(yes_no "$nm <= 1.25 * $mm")"
+  rm_=$(startup_median raw maxrss_kb)
   row "peak memory, max RSS (MB)" "$(calc "$nm / 1024" 1)" "xmessage $(calc "$xm / 1024" 1)" \
-    "$(calc "$nm / $xm")x" "-" "-"
+    "$(calc "$nm / $xm")x" "<= 1.2x" "$(yes_no "$nm <= 1.2 * $xm")"
+  row "peak memory, max RSS (MB)" "$(calc "$nm / 1024" 1)" "raw_xcb $(calc "$rm_ / 1024" 1)" \
+    "$(calc "$nm / $rm_")x" "-" "-"
+  row "peak memory, SDL2 back end (MB)" "$(calc "$dm / 1024" 1)" "minimal_sdl $(calc "$mm / 1024" 1)" \
+    "$(calc "$dm / $mm")x" "<= 1.25x" "$(yes_no "$dm <= 1.25 * $mm")"
 else
   reason="no program or no Xvfb"
   have "$norvale" || reason="build/app/norvale not built"
-  missing_row "start-up to first frame (ms)" "<= 1.2x minimal_sdl, <= 0.6x xmessage" "$reason"
-  missing_row "peak memory, max RSS (MB)" "<= 1.25x minimal_sdl" "$reason"
+  missing_row "start-up to first frame (ms)" "<= 0.5x xmessage, <= 2.5x raw_xcb" "$reason"
+  missing_row "peak memory, max RSS (MB)" "<= 1.2x xmessage" "$reason"
 fi
 
 lamp_rows=0
@@ -256,7 +277,7 @@ for c in "${lamp_conditions[@]}"; do
   label=$(lamp_label "$c")
   # The peer of each figure: the bare sleeps under the same condition (the window's is idle's).
   b="$c-bare"
-  [ "$c" = window ] && b=idle-bare
+  { [ "$c" = window ] || [ "$c" = x11window ]; } && b=idle-bare
   bare() {
     if [ -s "$out/lamp-$b.txt" ]; then echo "bare sleeps $(lamp_value "$b" "$1")${2:-}"; else echo "-"; fi
   }
@@ -266,7 +287,7 @@ for c in "${lamp_conditions[@]}"; do
   late=$(lamp_value "$c" worst_late_ms)
   over="$(lamp_value "$c" over_1ms) of $k"
   [ -s "$out/lamp-$b.txt" ] && over="$over (bare: $(lamp_value "$b" over_1ms))"
-  if [ "$c" = idle ] || [ "$c" = window ]; then
+  if [ "$c" = idle ] || [ "$c" = window ] || [ "$c" = x11window ]; then
     row "lamp |error|, p99 of $k intervals, $label (ms)" "$p99" "$(bare p99_abs_ms)" "-" "<= 1 ms" \
       "$(yes_no "$p99 <= 1.0 && $bad == 0")"
     row "lamp intervals off by over 1 ms, $label" "$over" "-" "-" "-" "-"

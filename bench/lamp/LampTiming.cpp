@@ -4,11 +4,12 @@
 // STM_SETIMAGE to its frame being presented.
 //
 //   norvale_bench_lamp [--repeat N] [--label NAME] [--load N [--load-session]] [--slice-us N]
-//                      [--timer-slack-ns N] [--bare | --window] [--verbose]
+//                      [--timer-slack-ns N] [--bare | --window | --x11-window] [--verbose]
 //
 // --load starts N spinning processes for the run (--load-session: each in a session of its own);
 // --slice-us and --timer-slack-ns try what the scheduler's slice and the timer slack of the
-// program's thread change; --window presents into the real SDL window as well; --bare runs the
+// program's thread change; --window presents into the real SDL window as well, --x11-window into
+// the X11 back end's window; --bare runs the
 // peer instead of the program: the same sequence of Sleep calls on the same clock, alone. Prints
 // key=value lines (lamp.NAME.*) for bench/run.sh;
 // --verbose adds every interval on stderr.
@@ -33,6 +34,7 @@
 #include "afx/AfxApp.h"
 #include "afx/AfxRun.h"
 #include "afx/AfxWnd.h"
+#include "backend/x11/X11Backend.h"
 #include "clock/Clock.h"
 #include "gdi/Gdi.h"
 #include "lamp/LampStats.h"
@@ -60,6 +62,7 @@ struct Options {
   long timerSlackNs = -1;
   bool bare = false;
   bool window = false;
+  bool x11Window = false;
   bool verbose = false;
 };
 
@@ -416,15 +419,19 @@ bool ParseOptions(int argc, char** argv, Options* options) {
       options->timerSlackNs = std::max(1L, std::atol(argv[++i]));
     } else if (arg == "--window") {
       options->window = true;
+    } else if (arg == "--x11-window") {
+      options->window = true;
+      options->x11Window = true;
     } else if (arg == "--bare") {
       options->bare = true;
     } else if (arg == "--verbose") {
       options->verbose = true;
     } else {
-      std::fprintf(stderr,
-                   "usage: %s [--repeat N] [--label NAME] [--load N [--load-session]] "
-                   "[--slice-us N] [--timer-slack-ns N] [--bare | --window] [--verbose]\n",
-                   argv[0]);
+      std::fprintf(
+          stderr,
+          "usage: %s [--repeat N] [--label NAME] [--load N [--load-session]] "
+          "[--slice-us N] [--timer-slack-ns N] [--bare | --window | --x11-window] [--verbose]\n",
+          argv[0]);
       return false;
     }
   }
@@ -433,6 +440,12 @@ bool ParseOptions(int argc, char** argv, Options* options) {
 
 std::unique_ptr<platform::Backend> OpenDisplay(const Options& options) {
   if (!options.window) return nullptr;
+  if (options.x11Window) {
+    std::string error;
+    auto display = platform::x11::CreateX11Backend(u"norvale", &error);
+    if (!display) std::fprintf(stderr, "lamp: %s\n", error.c_str());
+    return display;
+  }
 #if NORVALE_BENCH_HAVE_SDL2
   std::string error;
   auto display = platform::sdl2::CreateSdl2Backend(u"norvale", &error);
