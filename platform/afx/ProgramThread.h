@@ -8,12 +8,12 @@
 namespace platform::afx {
 
 // A handler that pumps messages (as the main dialog does after every change of its text) runs
-// the next waiting handler inside itself, one level deeper for every message already queued.
-// Input that piles up while the program is busy, or a tool typing a long text at once, nests
-// one level per character: a default 8 MB stack holds about ten thousand levels, fewer under
-// the sanitizers. This stack is only reserved address space; what is never touched costs no
-// memory.
-inline constexpr std::size_t kProgramStackBytes = std::size_t{256} << 20;
+// the next waiting handler inside itself, one level deeper for every message already queued, up
+// to the window system's bound (window::kMaxNestedDispatch). At that depth the handlers take
+// about 1.5 MB of stack, nearly 5 MB under the sanitizers: this stack holds them with room to
+// spare, and a default 8 MB one (where this thread cannot be made) holds them too. It is only
+// reserved address space; what is never touched costs no memory.
+inline constexpr std::size_t kProgramStackBytes = std::size_t{16} << 20;
 
 // Runs `body` on a thread with a kProgramStackBytes stack and returns its result once it has
 // ended; an exception it throws is thrown again here. Where no such thread can be made, `body`

@@ -6,6 +6,7 @@
 #include "window/Queue.h"
 #include "window/Window.h"
 #include "window/WindowState.h"
+#include "window/WindowSystem.h"
 
 namespace platform::window {
 
@@ -63,7 +64,9 @@ void PostQuitMessage(int exitCode) {
   Sys().quitCode = exitCode;
 }
 
-BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
+namespace {
+
+BOOL PeekAtAnyDepth(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
   if (!msg) return FALSE;
   const bool remove = (removeFlags & PM_REMOVE) != 0;
   System& sys = Sys();
@@ -95,11 +98,31 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remov
   return FALSE;
 }
 
+// Counts the DispatchMessage calls on the stack.
+class DispatchLevel {
+public:
+  DispatchLevel() { ++Sys().dispatchDepth; }
+  // A window system stopped inside a handler has started again from no depth.
+  ~DispatchLevel() {
+    if (Sys().dispatchDepth > 0) --Sys().dispatchDepth;
+  }
+  DispatchLevel(const DispatchLevel&) = delete;
+  DispatchLevel& operator=(const DispatchLevel&) = delete;
+};
+
+}  // namespace
+
+BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
+  // Nested as deep as pumps may go: the pump a level up takes what is waiting.
+  if (Sys().dispatchDepth >= platform::window::kMaxNestedDispatch) return FALSE;
+  return PeekAtAnyDepth(msg, hwnd, filterMin, filterMax, removeFlags);
+}
+
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
   if (!msg) return -1;
   if (hwnd && hwnd != platform::kThreadMessagesOnly && !Find(hwnd)) return -1;
   for (;;) {
-    if (PeekMessage(msg, hwnd, filterMin, filterMax, PM_REMOVE)) {
+    if (PeekAtAnyDepth(msg, hwnd, filterMin, filterMax, PM_REMOVE)) {
       return msg->message == WM_QUIT ? 0 : 1;
     }
     platform::Backend* backend = Sys().backend;
@@ -124,7 +147,11 @@ BOOL TranslateMessage(const MSG* msg) {
 LRESULT DispatchMessage(const MSG* msg) {
   if (!msg || !msg->hwnd) return 0;
   if (!Find(msg->hwnd)) return 0;
-  const LRESULT result = SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+  LRESULT result = 0;
+  {
+    const DispatchLevel level;
+    result = SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+  }
   if (msg->message == WM_PAINT) {
     // A procedure that did not validate would be asked to paint for ever.
     if (Window* w = Find(msg->hwnd); w && NeedsPaint(*w)) {

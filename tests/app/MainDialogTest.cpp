@@ -254,3 +254,29 @@ TEST(PumpMessages, StopsRightAfterTheDialogsCloseAndLeavesTheRestQueued) {
 
 }  // namespace
 }  // namespace norvale::test
+namespace norvale::test {
+namespace {
+
+// Fifteen thousand characters typed at once (a typing tool, or input piled up while the program
+// was stopped), on the ordinary stack a thread gets when the program's deep one cannot be made:
+// every character is taken in order and the program lives on.
+TEST(PumpMessages, ALongBurstOfTypingNeedsNoDeepStack) {
+  ProgramRun run;
+  std::u16string text;
+  for (int i = 0; i < 15000; ++i) text.push_back(static_cast<char16_t>(u'a' + i % 26));
+  run.Type(0, text);
+  run.ClickControl(10, IDC_BTN_PHONETIC);
+  std::u16string edit;
+  std::size_t rows = 0;
+  run.Probe(20, [&] {
+    edit = ProgramRun::Text(IDC_EDIT_TEXT);
+    rows = ProgramRun::ListRows().size();
+  });
+  run.Close(30);
+  run.RunOnStack(std::size_t{8} << 20);
+  EXPECT_EQ(edit, text);
+  EXPECT_EQ(rows, text.size());
+}
+
+}  // namespace
+}  // namespace norvale::test

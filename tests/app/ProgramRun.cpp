@@ -2,8 +2,11 @@
 // up, scheduled as input on the virtual timeline, message boxes answered as they appear.
 #include "ProgramRun.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
 
 #include <gtest/gtest.h>
 
@@ -125,8 +128,37 @@ void ProgramRun::Probe(std::uint64_t at, std::function<void()> probe) {
 
 int ProgramRun::Run() {
   // On the program's own deep-stack thread, as the real entry point runs it.
-  const int code = platform::afx::RunOnProgramThread(
-      [] { return platform::afx::RunApplication("/usr/local/bin/norvale"); });
+  return Finish(platform::afx::RunOnProgramThread(
+      [] { return platform::afx::RunApplication("/usr/local/bin/norvale"); }));
+}
+
+int ProgramRun::RunOnStack(std::size_t stackBytes) {
+  struct Outcome {
+    int code = -1;
+    std::exception_ptr error;
+  } outcome;
+  pthread_attr_t attr;
+  EXPECT_EQ(::pthread_attr_init(&attr), 0);
+  EXPECT_EQ(::pthread_attr_setstacksize(&attr, stackBytes), 0);
+  pthread_t thread{};
+  const auto body = [](void* arg) -> void* {
+    auto* out = static_cast<Outcome*>(arg);
+    try {
+      out->code = platform::afx::RunApplication("/usr/local/bin/norvale");
+    } catch (...) {
+      out->error = std::current_exception();
+    }
+    return nullptr;
+  };
+  const bool started = ::pthread_create(&thread, &attr, body, &outcome) == 0;
+  ::pthread_attr_destroy(&attr);
+  EXPECT_TRUE(started);
+  if (started) ::pthread_join(thread, nullptr);
+  if (outcome.error) std::rethrow_exception(outcome.error);
+  return Finish(outcome.code);
+}
+
+int ProgramRun::Finish(int code) {
   // A probe that never ran looked at nothing: the program ended before its time.
   for (const auto& [at, probe] : m_probes) {
     ADD_FAILURE() << "a probe for " << at << " ms never ran: the program ended at "

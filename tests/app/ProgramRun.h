@@ -4,6 +4,7 @@
 // (frames, pictures, texts) kept for the test to read afterwards.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -64,6 +65,9 @@ public:
   // Runs the program's start-up to its end. Returns the exit code; throws the back end's
   // ScriptExhausted when the program waits for input the script does not give.
   int Run();
+  // The same on a thread with a stack of `stackBytes` instead of the program's deep one, as the
+  // program runs when no room is left for that.
+  int RunOnStack(std::size_t stackBytes);
 
   // What happened.
   const std::vector<BoxRecord>& Boxes() const { return m_boxes; }
@@ -102,6 +106,7 @@ private:
   };
 
   bool OnIdle();
+  int Finish(int code);  // reports probes that never ran
   static LRESULT SymbolSpy(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   // The scripted user, placed at `at`; the time is kept so that probes know the next input.
   harness::ScriptedUser& InputAt(std::uint64_t at);

@@ -232,7 +232,7 @@ void AddStep(ProgramRun& run, std::mt19937& rng, std::uint64_t at, StepLog& log)
     case kTypeBurst: {
       // Typed text arrives as one burst of WM_CHARs; each change pumps the next one nested
       // inside it. Mostly what a hand or an input method gives at once; now and then the
-      // thousands of characters a typing tool or piled-up input gives, nested as deep.
+      // thousands of characters a typing tool or piled-up input gives, nested up to the bound.
       const auto units = static_cast<std::size_t>(kind == kTypeShort    ? Uniform(rng, 1, 12)
                                                   : kind == kTypeLonger ? Uniform(rng, 13, 120)
                                                                         : Uniform(rng, 1000, 5000));

@@ -2,6 +2,8 @@
 // nested pumping, GetMessage waiting on the back end, and time stamps.
 #include "WindowTestSupport.h"
 
+#include <algorithm>
+
 namespace wintest {
 namespace {
 
@@ -113,6 +115,76 @@ TEST_F(QueueTest, SendMessageRunsAtOnceAndAHandlerMayPumpInside) {
   };
   EXPECT_EQ(SendMessage(a, WM_USER, 0, 0), 42);
   EXPECT_EQ(order, (std::vector<UINT>{WM_USER, WM_USER + 1, WM_USER + 2, WM_USER + 99}));
+}
+
+// A handler that pumps runs the next waiting message inside itself, as deep as the messages
+// waiting ask for, up to a bound; past it the pump finds nothing, returns, and the pump a level
+// up takes the next message. Every message is handled once, in order, either way; GetMessage is
+// not bounded.
+TEST_F(QueueTest, PumpsInsideHandlersNestUpToABoundAndKeepTheOrder) {
+  constexpr int kMax = platform::window::kMaxNestedDispatch;
+  struct Case {
+    int messages;
+    int deepest;
+  };
+  const Case cases[] = {{10, 10}, {kMax, kMax}, {kMax + 1, kMax}, {5 * kMax, kMax}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.messages);
+    HWND a = TopLevel({0, 0, 10, 10});
+    Pump();
+    std::vector<WPARAM> order;
+    int depth = 0;
+    int deepest = 0;
+    bool refusedWithMessagesWaiting = false;
+    Rec().perWindow[a] = [&](HWND, UINT msg, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+      if (msg != WM_USER) return std::nullopt;
+      order.push_back(wParam);
+      deepest = std::max(deepest, ++depth);
+      MSG m;
+      while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+      if (platform::window::QueueLength() > 0) refusedWithMessagesWaiting = true;
+      --depth;
+      return 0;
+    };
+    for (int i = 0; i < c.messages; ++i) PostMessage(a, WM_USER, static_cast<WPARAM>(i), 0);
+    Pump();
+    ASSERT_EQ(order.size(), static_cast<std::size_t>(c.messages));
+    for (int i = 0; i < c.messages; ++i)
+      ASSERT_EQ(order[static_cast<std::size_t>(i)], static_cast<WPARAM>(i));
+    EXPECT_EQ(deepest, c.deepest);
+    EXPECT_EQ(refusedWithMessagesWaiting, c.messages > kMax);
+    EXPECT_EQ(platform::window::QueueLength(), 0u);
+    Rec().perWindow.erase(a);
+    DestroyWindow(a);
+  }
+  {
+    // At the bound, a loop waiting in GetMessage (a modal box's) still gets its messages.
+    HWND a = TopLevel({0, 0, 10, 10});
+    Pump();
+    int depth = 0;
+    BOOL gotAtTheBound = FALSE;
+    UINT got = 0;
+    Rec().perWindow[a] = [&](HWND hwnd, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+      if (msg != WM_USER) return std::nullopt;
+      if (++depth < kMax) {
+        PostMessage(hwnd, WM_USER, 0, 0);
+        MSG m;
+        while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+      } else {
+        PostMessage(hwnd, WM_USER + 5, 0, 0);
+        MSG m;
+        EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE));
+        gotAtTheBound = GetMessage(&m, nullptr, 0, 0);
+        got = m.message;
+      }
+      --depth;
+      return 0;
+    };
+    PostMessage(a, WM_USER, 0, 0);
+    Pump();
+    EXPECT_TRUE(gotAtTheBound);
+    EXPECT_EQ(got, WM_USER + 5u);
+  }
 }
 
 TEST_F(QueueTest, GetMessageWaitsByAdvancingToTheNextScriptedEvent) {
