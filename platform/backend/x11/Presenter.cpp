@@ -37,6 +37,10 @@ void Scale(std::span<const std::uint32_t> screen, const ScreenRect& rect, int k,
   }
 }
 
+// The shared image holds this many device rows at the window's factor (a quarter of the screen):
+// a whole frame goes in four puts, and the memory is a quarter of a frame's.
+constexpr int kBandRows = 80;
+
 bool ShmDisabled() {
   const char* value = std::getenv("NORVALE_X11_NOSHM");
   return value != nullptr && std::strcmp(value, "1") == 0;
@@ -75,7 +79,7 @@ bool Presenter::Resize(PixelSize window) {
 
 void Presenter::AttachSharedMemory() {
   const int k = m_placement.scale;
-  const std::size_t bytes = static_cast<std::size_t>(kScreenWidth) * k * kScreenHeight * k * 4;
+  const std::size_t bytes = static_cast<std::size_t>(kScreenWidth) * k * kBandRows * k * 4;
   m_shmId = ::shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
   if (m_shmId < 0) {
     m_shmWanted = false;
@@ -115,6 +119,7 @@ void Presenter::ReleaseSharedMemory() {
   m_shmSeg = 0;
   m_shmPixels = nullptr;
   m_shmScale = 0;
+  m_shmRow = 0;
   m_shmId = -1;
 }
 
@@ -141,25 +146,30 @@ void Presenter::PutRect(std::span<const std::uint32_t> screen, const ScreenRect&
   const int width = (r.right - r.left) * k;
   xcb_connection_t* c = m_conn.Get();
   if (m_shmSeg != 0) {
+    // Band after band, one below the other in the shared image; when it is full, the server
+    // must have read it before it is written again.
     const std::size_t stride = static_cast<std::size_t>(kScreenWidth) * k;
-    Scale(screen, r, k,
-          m_shmPixels + static_cast<std::size_t>(r.top) * k * stride +
-              static_cast<std::size_t>(r.left) * k,
-          stride);
-    xcb_shm_put_image(c, m_window, m_gc, static_cast<std::uint16_t>(kScreenWidth * k),
-                      static_cast<std::uint16_t>(kScreenHeight * k),
-                      static_cast<std::uint16_t>(r.left * k), static_cast<std::uint16_t>(r.top * k),
-                      static_cast<std::uint16_t>(width),
-                      static_cast<std::uint16_t>((r.bottom - r.top) * k),
-                      static_cast<std::int16_t>(m_placement.left + r.left * k),
-                      static_cast<std::int16_t>(m_placement.top + r.top * k), 24,
-                      XCB_IMAGE_FORMAT_Z_PIXMAP, 0, m_shmSeg, 0);
+    for (int top = r.top; top < r.bottom;) {
+      if (m_shmRow >= kBandRows) Sync();
+      const int rows = std::min(r.bottom - top, kBandRows - m_shmRow);
+      const ScreenRect band{r.left, top, r.right, top + rows};
+      Scale(screen, band, k, m_shmPixels + static_cast<std::size_t>(m_shmRow) * k * stride, stride);
+      xcb_shm_put_image(c, m_window, m_gc, static_cast<std::uint16_t>(kScreenWidth * k),
+                        static_cast<std::uint16_t>(kBandRows * k), 0,
+                        static_cast<std::uint16_t>(m_shmRow * k), static_cast<std::uint16_t>(width),
+                        static_cast<std::uint16_t>(rows * k),
+                        static_cast<std::int16_t>(m_placement.left + r.left * k),
+                        static_cast<std::int16_t>(m_placement.top + top * k), 24,
+                        XCB_IMAGE_FORMAT_Z_PIXMAP, 0, m_shmSeg, 0);
+      m_shmRow += rows;
+      top += rows;
+    }
     return;
   }
   // Whole device rows per request, as many as the server's request size allows.
   const std::size_t maxBytes = static_cast<std::size_t>(xcb_get_maximum_request_length(c)) * 4;
   const std::size_t rowBytes = static_cast<std::size_t>(width) * k * 4;
-  const int rowsPerPut = std::max(1, static_cast<int>((maxBytes - 64) / rowBytes));
+  const int rowsPerPut = std::clamp(static_cast<int>((maxBytes - 64) / rowBytes), 1, kBandRows);
   for (int top = r.top; top < r.bottom; top += rowsPerPut) {
     const ScreenRect band{r.left, top, r.right, std::min(r.bottom, top + rowsPerPut)};
     const int height = (band.bottom - band.top) * k;
@@ -185,16 +195,20 @@ void Presenter::Show(std::span<const std::uint32_t> screen, std::span<const Scre
     any = true;
   }
   if (!any && !border) return;
-  if (m_shmSeg != 0) {
-    // The server reads the segment while it executes the put; its answer to a later request
-    // means it is done, so the next frame may write there.
-    xcb_connection_t* c = m_conn.Get();
-    XcbPtr<xcb_get_input_focus_reply_t> reply(
-        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-    if (!reply) m_conn.Lost();
-  } else {
+  if (m_shmSeg != 0)
+    Sync();
+  else
     m_conn.Flush();
-  }
+}
+
+void Presenter::Sync() {
+  // The server reads the shared image while it executes a put; its answer to a later request
+  // means it is done, so the image may be written again.
+  xcb_connection_t* c = m_conn.Get();
+  XcbPtr<xcb_get_input_focus_reply_t> reply(
+      xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+  if (!reply) m_conn.Lost();
+  m_shmRow = 0;
 }
 
 }  // namespace platform::x11

@@ -38,6 +38,7 @@ private:
   void ReleaseSharedMemory();
   void FillBorder();
   void PutRect(std::span<const std::uint32_t> screen, const ScreenRect& rect);
+  void Sync();
 
   Connection& m_conn;
   xcb_window_t m_window;
@@ -45,11 +46,13 @@ private:
   PixelSize m_windowSize;
   ScreenPlacement m_placement;
   bool m_shmWanted = false;
-  // The shared image: scale * 240 by scale * 320 pixels, reallocated when the scale changes.
+  // The shared image: a band of the screen (scale * 240 pixels wide), reallocated when the
+  // scale changes; rows up to m_shmRow (in device rows) wait for the server to read them.
   std::uint32_t m_shmSeg = 0;
   int m_shmId = -1;
   std::uint32_t* m_shmPixels = nullptr;
   int m_shmScale = 0;
+  int m_shmRow = 0;
   // Scaled pixels of one rectangle on their way into a PutImage request.
   std::vector<std::uint32_t> m_rows;
 };
