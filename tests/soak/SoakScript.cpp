@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "RandomText.h"
+#include "WeightedDraw.h"
 #include "resource.h"
 #include "shell/Shell.h"
 #include "window/Window.h"
@@ -154,11 +155,7 @@ enum Kind {
 };
 
 // How often each kind of step comes, relative to the others.
-struct StepWeight {
-  Kind kind;
-  double weight;
-};
-constexpr std::array<StepWeight, kWheel + 1> kStepWeights{{
+constexpr std::array<Weighted<Kind>, 18> kStepWeights{{
     {kPhonetic, 10},
     {kMorse, 12},
     {kSign, 7},
@@ -179,24 +176,9 @@ constexpr std::array<StepWeight, kWheel + 1> kStepWeights{{
     {kWheel, 1},
 }};
 
-// The distribution draws a kind's index, so the table lists every kind once, in order.
-constexpr bool InKindOrder() {
-  for (std::size_t i = 0; i < kStepWeights.size(); ++i) {
-    if (kStepWeights[i].kind != static_cast<Kind>(i)) return false;
-  }
-  return true;
-}
-static_assert(InKindOrder(), "kStepWeights lists the kinds in the order of the enum");
-
-std::discrete_distribution<int> StepKinds() {
-  std::array<double, kStepWeights.size()> weights{};
-  for (std::size_t i = 0; i < weights.size(); ++i) weights[i] = kStepWeights[i].weight;
-  return std::discrete_distribution<int>(weights.begin(), weights.end());
-}
-
 void AddStep(ProgramRun& run, std::mt19937& rng, std::uint64_t at, StepLog& log) {
-  static std::discrete_distribution<int> kinds = StepKinds();
-  const Kind kind = static_cast<Kind>(kinds(rng));
+  static WeightedDraw kinds(kStepWeights);
+  const Kind kind = kinds(rng);
   switch (kind) {
     case kPhonetic:
       run.ClickControl(at, IDC_BTN_PHONETIC);
@@ -386,26 +368,33 @@ Ending EndRun(ProgramRun& run, std::mt19937& rng, StepLog& log) {
 
   auto click = [&](POINT pt) { user.At(at).ClickAt(pt.x, pt.y); };
   auto key = [&](unsigned vk) { user.At(at).Key(vk); };
-  static std::discrete_distribution<int> kinds({35, 25, 15, 15, 10});
-  switch (kinds(rng)) {
-    case 0:
+  enum Way { kCloseRequest, kRoundOk, kEscape, kEnter, kPanelEnterKey };
+  static WeightedDraw ways(std::array<Weighted<Way>, 5>{{
+      {kCloseRequest, 35},
+      {kRoundOk, 25},
+      {kEscape, 15},
+      {kEnter, 15},
+      {kPanelEnterKey, 10},
+  }});
+  switch (ways(rng)) {
+    case kCloseRequest:
       user.At(at).Close();
       log.Add(at, "end: close request");
       break;
-    case 1:
+    case kRoundOk:
       click(POINT{(kOkButton.left + kOkButton.right) / 2, (kOkButton.top + kOkButton.bottom) / 2});
       log.Add(at, "end: the round ok");
       break;
-    case 2:
+    case kEscape:
       key(VK_ESCAPE);
       log.Add(at, "end: Esc");
       break;
-    case 3:
+    case kEnter:
       key(VK_RETURN);
       log.Add(at, "end: Enter");
       if (EnterPressesTheFocus()) ending.mustEndAt = 0;
       break;
-    default:
+    case kPanelEnterKey:
       if (!SHSipIsUp()) {
         click(kSipButton);
         log.Add(at, "end: tap the input panel button");
