@@ -31,6 +31,9 @@ function(norvale_add_test name)
   gtest_discover_tests(${name}
     TEST_PREFIX "${name}."
     DISCOVERY_MODE PRE_TEST
+    # Listing starts the binary: on a loaded two-core machine with the sanitizers that can take
+    # longer than the default 5 s, which would turn a whole executable into one failure.
+    DISCOVERY_TIMEOUT 60
     PROPERTIES
       LABELS ${name}
       ENVIRONMENT "NORVALE_TEST_ARTIFACTS=${CMAKE_BINARY_DIR}/test-artifacts"
