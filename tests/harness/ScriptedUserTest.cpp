@@ -94,6 +94,19 @@ TEST_F(ScriptedUserTest, StepsArriveAtTheirTimesInTheOrderGiven) {
   EXPECT_EQ(g_seen[5].wParam, 0x0Du);  // the key's character, made by TranslateMessage
 }
 
+// Shift held at a press is what extends a selection in the controls; the release carries what
+// the keyboard holds then, which the script did not change.
+TEST_F(ScriptedUserTest, AShiftedClickHoldsShiftAtThePressOnly) {
+  user.At(10).ClickAt(30, 40, true).At(20).ClickAt(30, 40).At(30).Close();
+  Run();
+  ASSERT_EQ(g_seen.size(), 5u);
+  EXPECT_EQ(g_seen[0].msg, static_cast<UINT>(WM_LBUTTONDOWN));
+  EXPECT_NE(g_seen[0].wParam & MK_SHIFT, 0u);
+  EXPECT_EQ(g_seen[1].msg, static_cast<UINT>(WM_LBUTTONUP));
+  EXPECT_EQ(g_seen[1].wParam & MK_SHIFT, 0u);
+  EXPECT_EQ(g_seen[2].wParam & MK_SHIFT, 0u);  // a plain click
+}
+
 TEST_F(ScriptedUserTest, IdleActionsRunWhenTheProgramWaitsBeforeTimeMovesOn) {
   std::vector<std::uint64_t> idleAt;
   user.OnIdle([&] {
