@@ -21,6 +21,7 @@ test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libx11-dev xvfb xdotool x11-apps x11-utils imagemagick weston xclip
+  libdecor-0-plugin-1-cairo # the window's frame on Weston, for the Wayland run's frame buttons
   desktop-file-utils appstream man-db lintian dpkg-dev file fakeroot binutils gzip
 )
 

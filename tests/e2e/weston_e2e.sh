@@ -34,7 +34,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb "$display" -screen 0 1366x768x24 -noreset -nolisten tcp >/dev/null 2>&1 &
+# The X screen is a little larger than Weston's 1366 x 768 output, so the pointer can leave
+# Weston's window and come back: Weston follows the pointer only once it has entered.
+Xvfb "$display" -screen 0 1400x800x24 -noreset -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 for _ in $(seq 100); do DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 DISPLAY=$display xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
@@ -47,11 +49,19 @@ sleep 1  # the desktop shell draws its panel and background
 
 # Only for the tools that drive and look at Weston's window; the program never sees it.
 export DISPLAY=$display
+xdotool mousemove 1390 790
+sleep 0.1
+xdotool mousemove 683 384
+sleep 0.1
 
-# The program as on a Wayland session: no DISPLAY, the compositor's socket.
+# The program as on a Wayland session: no DISPLAY, the compositor's socket. In a sanitizer build
+# LeakSanitizer stays off here: the Wayland client libraries, libdecor and the GL drivers SDL
+# loads and unloads again leave allocations at exit that have no symbols to suppress them by,
+# and would turn every normal end into exit status 1. The program's own code is leak-checked by
+# the unit tests and the X11 runs.
 start() {
-  env -u DISPLAY -u NORVALE_SCALE -u NORVALE_BACKEND WAYLAND_DISPLAY="$socket" "$@" "$exe" \
-    2>"$work/err" &
+  env -u DISPLAY -u NORVALE_SCALE -u NORVALE_BACKEND WAYLAND_DISPLAY="$socket" \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$@" "$exe" 2>"$work/err" &
   program=$!
 }
 
@@ -82,6 +92,17 @@ brightness() {
     -colorspace gray -format '%[fx:mean]' info:
 }
 
+# A click at root coordinates (Weston's window is at the root's origin). The pointer moves twice,
+# with a pause, before the button goes down: a click that came with the first move could land
+# where Weston still had the pointer.
+tap() {
+  xdotool mousemove $(( $1 - 1 )) "$2"
+  sleep 0.1
+  xdotool mousemove "$1" "$2"
+  sleep 0.1
+  xdotool click 1
+}
+
 # Waits up to 5 s for the program to end; its exit status in rc.
 wait_end() {
   for _ in $(seq 50); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
@@ -109,7 +130,7 @@ echo "window at $x, $y, $bar wide"
 [ "$bar" -eq 480 ] || fail "the window is $bar wide, not 480"
 
 # A click on the edit box gives the window the keyboard; then type and press Phonetic.
-xdotool mousemove $(( x + 120 * 2 )) $(( y + 40 * 2 )) click 1
+tap $(( x + 120 * 2 )) $(( y + 40 * 2 ))
 sleep 0.3
 before=$(brightness 2-typed 14 70 120 55)
 xdotool type --delay 40 "sos"
@@ -121,7 +142,7 @@ awk -v b="$before" -v a="$after" 'BEGIN { exit !(b > 0.97 && a < b - 0.05) }' ||
   fail "the list shows no rows after Phonetic"
 
 # The round ok at the right of the navigation bar ends the program, with status 0.
-xdotool mousemove $(( x + (240 - 16) * 2 )) $(( y + 13 * 2 )) click 1
+tap $(( x + (240 - 16) * 2 )) $(( y + 13 * 2 ))
 wait_end "the ok button"
 [ "$rc" -eq 0 ] || fail "after the ok the program exited with $rc: $(cat "$work/err")"
 # Nothing of the program's own on standard error (libdecor may note a missing plugin).
@@ -132,4 +153,48 @@ start
 find_window 4-again
 kill -TERM "$program"
 wait_end "SIGTERM"
+
+# With libdecor's plugin the window has a title bar drawn by the program (Weston draws none):
+# its maximise button resizes the window, where the screen is then centred and the ok still
+# answers the mouse; its close button ends the program. Without the plugin there is no frame,
+# and SDL 2.26 with libdecor 0.1 on Weston leaves some windows without one too (a bare SDL
+# window as well), so a start without a frame is tried again a few times.
+framed=""
+for _ in $(seq 5); do
+  start
+  find_window 5-framed
+  # The frame may come a moment after the first frame of the window's contents.
+  for _ in $(seq 10); do
+    import -window root "$artifacts/5-framed.png"
+    bar_pixel=$(convert "$artifacts/5-framed.png" -format "%[pixel:p{$(( x + 20 )),$(( y - 10 ))}]" info:)
+    # The frame's colour when the window is active, and when it is not.
+    case $bar_pixel in "srgb(8,7,6)" | "srgb(48,48,48)") framed=yes; break ;; esac
+    sleep 0.1
+  done
+  [ -n "$framed" ] && break
+  kill -TERM "$program"
+  wait_end "SIGTERM"
+done
+if [ -n "$framed" ]; then
+  tap $(( x + 120 * 2 )) $(( y + 250 * 2 ))  # an empty part of the dialog: the window is active
+  tap $(( x + 480 - 48 )) $(( y - 12 ))      # maximise
+  sleep 0.8
+  find_window 6-maximised
+  echo "maximised: screen at $x, $y, $bar wide"
+  [ "$bar" -eq 480 ] || fail "the maximised window shows the screen $bar wide"
+  [ "$x" -eq $(( (1366 - 480) / 2 )) ] || fail "the screen is not centred across: at $x"
+  border=$(convert "$artifacts/6-maximised.png" -format "%[pixel:p{20,$(( y + 100 ))}]" info:)
+  [ "$border" = "srgb(32,32,32)" ] || fail "the border around the maximised screen is $border"
+  tap $(( x + (240 - 16) * 2 )) $(( y + 13 * 2 ))
+  wait_end "the ok button of the maximised window"
+  [ "$rc" -eq 0 ] || fail "after the ok the maximised program exited with $rc"
+
+  start
+  find_window 7-to-close
+  tap $(( x + 480 - 16 )) $(( y - 12 ))  # close
+  wait_end "the title bar's close button"
+  [ "$rc" -eq 0 ] || fail "after the close button the program exited with $rc"
+else
+  echo "no window frame (libdecor's plugin missing, or none drawn): maximise and close not tried"
+fi
 echo "end-to-end on Wayland: passed"
