@@ -46,9 +46,9 @@ window_of() {
     sleep 0.05
   done
 }
-# Waits up to 5 s for process $1 to end; its exit status in $status.
+# Waits up to $2 seconds (default 5) for process $1 to end; its exit status in $status.
 ended() {
-  for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || break; sleep 0.05; done
+  for _ in $(seq $(( ${2:-5} * 20 ))); do kill -0 "$1" 2>/dev/null || break; sleep 0.05; done
   kill -0 "$1" 2>/dev/null && return 1
   set +e; wait "$1"; status=$?; set -e
 }
@@ -61,8 +61,9 @@ first=$started
 window=$(window_of "$first")
 [ -n "$window" ] || fail "the first copy shows no window"
 sleep 0.3
-xdotool type --window "$window" --delay 20 "sossossos"
-# Tab to the list, "Phonetic", "?", "Morse", "Sign"; Space presses it: 9 pictures of 600 ms.
+xdotool type --window "$window" --delay 20 "sossossossossossos"
+# Tab to the list, "Phonetic", "?", "Morse", "Sign"; Space presses it: 18 pictures of 600 ms,
+# long enough for a loaded machine to start the next copy meanwhile.
 xdotool key --window "$window" --delay 40 Tab Tab Tab Tab Tab space
 sleep 0.5
 "$xclose" "$window"
@@ -72,7 +73,7 @@ launch env NORVALE_SCALE=2 "$exe"
 again=$started
 [ -n "$(window_of "$again")" ] || fail "a start while the first copy was closing showed no window"
 kill -0 "$first" 2>/dev/null || fail "the closing copy ended before the test could look"
-ended "$first" || fail "the closing copy did not end"
+ended "$first" 20 || fail "the closing copy did not end"
 kill -0 "$again" 2>/dev/null || fail "the new copy ended with its predecessor"
 kill "$again"; ended "$again" || fail "SIGTERM did not end the new copy"
 
