@@ -12,7 +12,7 @@ command -v Xvfb >/dev/null || { echo "Xvfb is not installed"; exit 77; }
 command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 77; }
 
 work=$(mktemp -d)
-display=":$((500 + $$ % 400))"
+display=":$((1000 + $$ % 1000))"
 Xvfb "$display" -screen 0 1024x768x24 -noreset -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 pids=()
