@@ -271,6 +271,43 @@ TEST_F(X11BackendTest, KeysLayoutsDeadKeysAndComposeGiveKeysAndText) {
   }
 }
 
+TEST_F(X11BackendTest, AHeldKeyRepeatsAsKeyDownsAndIsReleasedOnce) {
+  if (!Have("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+  Start();
+  if (IsSkipped()) return;
+  PresentAll(m_screen);
+  std::vector<InputEvent> events;
+  // The server's own repeat starts after its delay (660 ms by default) and runs at 25 a second.
+  Run("xdotool windowfocus --sync " + Id() + " keydown a sleep 1.2 keyup a", events,
+      [](const auto& e) { return !e.empty() && e.back().kind == Kind::KeyUp; });
+  int downs = 0, ups = 0, texts = 0;
+  for (const auto& e : events) {
+    if (e.kind == Kind::KeyDown && e.key == 'A') {
+      EXPECT_EQ(ups, 0) << "a release came between two repeats";
+      ++downs;
+    }
+    ups += e.kind == Kind::KeyUp && e.key == 'A';
+    texts += e.kind == Kind::Text && e.text == u"a";
+  }
+  EXPECT_GE(downs, 3);
+  EXPECT_EQ(texts, downs);
+  EXPECT_EQ(ups, 1);
+}
+
+TEST_F(X11BackendTest, AFrameTooTallForTheWorkAreaLowersTheAutomaticFactor) {
+  Start();  // 1024 x 768: factor 2, 640 pixels high
+  if (IsSkipped()) return;
+  ASSERT_EQ(WindowSize(), std::make_pair(480, 640));
+  // A window manager's frame of 150 pixels in height: 640 + 150 no longer fits in 768.
+  const std::uint32_t extents[] = {5, 5, 140, 10};  // left, right, top, bottom
+  xcb_change_property(m_server->Observer(), XCB_PROP_MODE_REPLACE, m_window,
+                      m_server->Atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 32, 4, extents);
+  xcb_flush(m_server->Observer());
+  std::vector<InputEvent> events;
+  Pump(*m_backend, events, {}, 300);
+  EXPECT_EQ(WindowSize(), std::make_pair(240, 320));
+}
+
 TEST_F(X11BackendTest, ClipboardGoesOutAndComesInSmallAndLarge) {
   if (!Have("xclip")) GTEST_SKIP() << "xclip is not installed";
   Start();
