@@ -38,7 +38,8 @@ public:
   // The same, also passing the pixel's logical coordinates.
   template <typename F>
   void ForEachPixelXY(const RECT& logical, F&& f) const {
-    const RECT target = Offset(logical, m_origin.x, m_origin.y);
+    // Clamped: a logical rectangle may reach the limits of LONG, past which the sum overflows.
+    const RECT target = ClampedOffset(logical, m_origin.x, m_origin.y);
     for (const RECT& piece : m_visible) {
       const RECT cut = Intersect(piece, target);
       for (LONG y = cut.top; y < cut.bottom; ++y) {
