@@ -2,8 +2,9 @@
 # The built program on Wayland: a Weston compositor nested in Xvfb, and the program started with
 # DISPLAY unset so only Wayland is there. It must open (at the automatic scale, 2 on the
 # 1366 x 768 output), take text typed on the keyboard, show the phonetic rows after Tab Tab Space,
-# end cleanly with the round ok, and end on SIGTERM; a compositor that is not there gives a
-# reason, never an empty one. Typing and clicks go through xdotool into Weston's own X11 window,
+# copy and paste, end cleanly with the round ok, on SIGTERM and (where libdecor draws a frame)
+# with the close button, and letterbox the screen when maximised; a compositor that is not there
+# gives a reason, never an empty one. Typing and clicks go through xdotool into Weston's own X11 window,
 # which passes them to the program's Wayland surface. Screenshots are left in
 # $NORVALE_TEST_ARTIFACTS/e2e-weston.
 set -euo pipefail
@@ -14,7 +15,8 @@ mkdir -p "$artifacts"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 for tool in Xvfb weston xdotool import convert; do
-  command -v "$tool" >/dev/null || { echo "$tool is not installed: the Wayland test is skipped"; exit 77; }
+  command -v "$tool" >/dev/null ||
+    { echo "$tool is not installed: the Wayland test is skipped"; exit 77; }
 done
 
 work=$(mktemp -d)
@@ -141,6 +143,18 @@ echo "list brightness before $before, after $after"
 awk -v b="$before" -v a="$after" 'BEGIN { exit !(b > 0.97 && a < b - 0.05) }' ||
   fail "the list shows no rows after Phonetic"
 
+# Copy and paste on Wayland (SDL's data device): the text copied with Ctrl+C and pasted after
+# itself with Ctrl+V becomes "sossos", whose six rows reach the list's fourth row, empty with
+# three.
+fourth_before=$(brightness 4-three-rows 16 100 100 8)
+tap $(( x + 120 * 2 )) $(( y + 40 * 2 ))
+xdotool key --delay 80 End shift+Home ctrl+c End ctrl+v Tab Tab space
+sleep 0.6
+fourth_after=$(brightness 5-six-rows 16 100 100 8)
+echo "fourth row brightness with three rows $fourth_before, with six $fourth_after"
+awk -v b="$fourth_before" -v a="$fourth_after" 'BEGIN { exit !(b > 0.97 && a < b - 0.05) }' ||
+  fail "copy and paste did not double the text"
+
 # The round ok at the right of the navigation bar ends the program, with status 0.
 tap $(( x + (240 - 16) * 2 )) $(( y + 13 * 2 ))
 wait_end "the ok button"
@@ -150,7 +164,7 @@ grep -q '^norvale:' "$work/err" && fail "the program said: $(cat "$work/err")"
 
 # SIGTERM, as a session sends it when it ends.
 start
-find_window 4-again
+find_window 6-again
 kill -TERM "$program"
 wait_end "SIGTERM"
 
@@ -162,11 +176,11 @@ wait_end "SIGTERM"
 framed=""
 for _ in $(seq 5); do
   start
-  find_window 5-framed
+  find_window 7-framed
   # The frame may come a moment after the first frame of the window's contents.
   for _ in $(seq 10); do
-    import -window root "$artifacts/5-framed.png"
-    bar_pixel=$(convert "$artifacts/5-framed.png" -format "%[pixel:p{$(( x + 20 )),$(( y - 10 ))}]" info:)
+    import -window root "$artifacts/7-framed.png"
+    bar_pixel=$(convert "$artifacts/7-framed.png" -format "%[pixel:p{$(( x + 20 )),$(( y - 10 ))}]" info:)
     # The frame's colour when the window is active, and when it is not.
     case $bar_pixel in "srgb(8,7,6)" | "srgb(48,48,48)") framed=yes; break ;; esac
     sleep 0.1
@@ -179,18 +193,18 @@ if [ -n "$framed" ]; then
   tap $(( x + 120 * 2 )) $(( y + 250 * 2 ))  # an empty part of the dialog: the window is active
   tap $(( x + 480 - 48 )) $(( y - 12 ))      # maximise
   sleep 0.8
-  find_window 6-maximised
+  find_window 8-maximised
   echo "maximised: screen at $x, $y, $bar wide"
   [ "$bar" -eq 480 ] || fail "the maximised window shows the screen $bar wide"
   [ "$x" -eq $(( (1366 - 480) / 2 )) ] || fail "the screen is not centred across: at $x"
-  border=$(convert "$artifacts/6-maximised.png" -format "%[pixel:p{20,$(( y + 100 ))}]" info:)
+  border=$(convert "$artifacts/8-maximised.png" -format "%[pixel:p{20,$(( y + 100 ))}]" info:)
   [ "$border" = "srgb(32,32,32)" ] || fail "the border around the maximised screen is $border"
   tap $(( x + (240 - 16) * 2 )) $(( y + 13 * 2 ))
   wait_end "the ok button of the maximised window"
   [ "$rc" -eq 0 ] || fail "after the ok the maximised program exited with $rc"
 
   start
-  find_window 7-to-close
+  find_window 9-to-close
   tap $(( x + 480 - 16 )) $(( y - 12 ))  # close
   wait_end "the title bar's close button"
   [ "$rc" -eq 0 ] || fail "after the close button the program exited with $rc"
