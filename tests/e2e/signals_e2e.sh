@@ -7,6 +7,10 @@ set -euo pipefail
 exe=$1
 xclose=$2
 sanitized=${3:-OFF}  # the sanitizers reserve terabytes of address space: no ulimit -v then
+# How soon a signal must end the program. A sanitized process takes longer to tear down its
+# shadow memory; what is checked there is only that nothing waits for the playback (12 s).
+limit_ms=100
+[ "$sanitized" = "ON" ] && limit_ms=1000
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed"; exit 77; }
@@ -15,20 +19,23 @@ command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 77; }
 # Job control: background jobs keep SIGINT as it is, instead of having it ignored.
 set -m
 
-display=":$((100 + ($$ + 211) % 400))"
-Xvfb "$display" -screen 0 1024x768x24 -noreset -nolisten tcp >/dev/null 2>&1 &
+# The server picks a free display number itself and writes it to fd 3.
+runtime=$(mktemp -d)
+Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$runtime/display" >/dev/null 2>&1 &
 xvfb=$!
+for _ in $(seq 100); do [ -s "$runtime/display" ] && break; sleep 0.05; done
+display=":$(head -n 1 "$runtime/display")"
 program=""
 cleanup() {
   [ -n "$program" ] && kill -KILL "$program" 2>/dev/null || true
   kill "$xvfb" 2>/dev/null || true
+  rm -rf "$runtime"
 }
 trap cleanup EXIT
 export DISPLAY=$display
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
 # A runtime folder of this test's own, so no other copy of the program counts as running.
-runtime=$(mktemp -d)
 export XDG_RUNTIME_DIR=$runtime
 
 start() {
@@ -71,24 +78,31 @@ signal_and_time() {
 press() { xdotool key --window "$window" --delay 20 $(printf 'Tab %.0s' $(seq "$1")) space; }
 
 for sig in TERM INT; do
+  # The same signal to a process that its default action ends at once: what the machine itself
+  # takes from the signal to the end of the wait, which the program's time is counted beyond.
+  sleep 30 &
+  program=$!
+  signal_and_time "$sig"
+  base=$elapsed
+
   # A slideshow of 20 letters takes 12 s.
   start
   xdotool type --window "$window" --delay 5 "abcdefghijabcdefghij"
   press 5
   sleep 0.5
   signal_and_time "$sig"
-  echo "SIG$sig during a slideshow: ended after $elapsed ms with status $rc"
+  echo "SIG$sig during a slideshow: ended after $elapsed ms (the machine's own: $base ms) with status $rc"
   [ "$rc" -eq 0 ] || fail "SIG$sig during a slideshow: exit status $rc"
-  [ "$elapsed" -le 100 ] || fail "SIG$sig during a slideshow: ended only after $elapsed ms"
+  [ "$elapsed" -le $((limit_ms + base)) ] || fail "SIG$sig during a slideshow: ended only after $elapsed ms"
 
   # "Morse" without a selected row opens "Must select one row".
   start
   press 4
   sleep 0.3
   signal_and_time "$sig"
-  echo "SIG$sig with a box open: ended after $elapsed ms with status $rc"
+  echo "SIG$sig with a box open: ended after $elapsed ms (the machine's own: $base ms) with status $rc"
   [ "$rc" -eq 0 ] || fail "SIG$sig with a box open: exit status $rc"
-  [ "$elapsed" -le 100 ] || fail "SIG$sig with a box open: ended only after $elapsed ms"
+  [ "$elapsed" -le $((limit_ms + base)) ] || fail "SIG$sig with a box open: ended only after $elapsed ms"
 done
 
 # The window's close button with the notice open: the notice and the dialog close.
@@ -113,5 +127,4 @@ if [ "$sanitized" != "ON" ]; then
     [ "$rc" -eq 0 ] || fail "under ulimit -v $limit: exit status $rc"
   done
 fi
-rm -rf "$runtime"
 echo "signals end-to-end: passed"

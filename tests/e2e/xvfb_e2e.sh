@@ -12,6 +12,13 @@ artifacts=${NORVALE_TEST_ARTIFACTS:-/tmp}/e2e
 mkdir -p "$artifacts"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# Reaps the program after an ordinary end, which must have exit status 0.
+reap_ok() {
+  local rc=0
+  wait "$program" || rc=$?
+  program=""
+  [ "$rc" -eq 0 ] || fail "$1: exit status $rc"
+}
 
 # Without a display: one line on standard error and a non-zero exit, at once.
 set +e
@@ -76,16 +83,14 @@ awk -v b="$before" -v a="$after" 'BEGIN { exit !(b > 0.97 && a < b - 0.05) }' ||
 xdotool mousemove --window "$window" $(( (240 - 16) * 2 )) $(( 13 * 2 )) click 1
 for _ in $(seq 50); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$program" 2>/dev/null && fail "the ok button did not end the program"
-wait "$program" || true
-program=""
+reap_ok "after the ok button"
 
 # The window's close button ends it too.
 start
 "$xclose" "$window"
 for _ in $(seq 50); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$program" 2>/dev/null && fail "closing the window did not end the program"
-wait "$program" || true
-program=""
+reap_ok "after closing the window"
 
 # The window carries the dialog's caption and the program's class; with no NORVALE_SCALE it opens
 # at the largest factor that fits (2 on 1024 x 768, where 3 would take 960 lines).
@@ -116,8 +121,7 @@ echo "resized: border $corner, navigation bar $nav"
 xdotool mousemove --window "$window" $(( 260 + 448 )) $(( 30 + 26 )) click 1
 for _ in $(seq 50); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$program" 2>/dev/null && fail "the ok button of the resized window did not end the program"
-wait "$program" || true
-program=""
+reap_ok "after the ok button of the resized window"
 
 # Another client destroys the window: one clear line and exit status 1, not Xlib's report.
 start
@@ -148,8 +152,7 @@ grep -q "^norvale: no usable font .*fonts-dejavu-core" "$work/err" ||
   fail "no warning without fonts: $(cat "$work/err")"
 [ "$(wc -l <"$work/err")" -eq 1 ] || fail "not one line without fonts: $(cat "$work/err")"
 kill -TERM "$program"
-wait "$program" || true
-program=""
+reap_ok "SIGTERM without fonts"
 
 # So does SIGTERM, as a desktop session sends it when it ends. (SIGINT cannot be tried here: a
 # script starts its background jobs with SIGINT ignored.)
@@ -157,6 +160,5 @@ start
 kill -TERM "$program"
 for _ in $(seq 50); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$program" 2>/dev/null && fail "SIGTERM did not end the program"
-wait "$program" || true
-program=""
+reap_ok "after SIGTERM"
 echo "end-to-end: passed"
