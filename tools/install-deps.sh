@@ -9,10 +9,11 @@ set -euo pipefail
 
 # Building and running.
 build_packages=(
-  cmake ninja-build g++ llvm # llvm-rc compiles the resource scripts
-  libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev
-  libxcb1-dev libxcb-shm0-dev libxkbcommon-dev libxkbcommon-x11-dev libxcb-xkb-dev
-  libxcb-imdkit-dev
+  cmake ninja-build g++ pkgconf
+  llvm # llvm-rc compiles the resource scripts
+  libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev libpng-dev
+  # the X11 back end
+  libxcb1-dev libxcb-shm0-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev
   fonts-dejavu-core fonts-dejavu-extra
 )
 # Tests, benchmarks and fuzzing (clang's libFuzzer), the end-to-end runs in Xvfb and Weston,
@@ -20,8 +21,9 @@ build_packages=(
 test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  libx11-dev xvfb xdotool x11-apps x11-utils imagemagick weston xclip
+  xvfb xdotool x11-apps x11-utils imagemagick weston xclip
   libdecor-0-plugin-1-cairo # the window's frame on Weston, for the Wayland run's frame buttons
+  python3 librsvg2-bin # the art checks (the signs are redrawn with rsvg-convert)
   desktop-file-utils appstream man-db lintian dpkg-dev file fakeroot binutils gzip
 )
 
