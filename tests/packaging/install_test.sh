@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The install step into a scratch prefix, as the README's install line runs it (--strip): the
-# program, stripped, its SDL2 back-end module (which it finds there), and every file the desktop needs, under the GNU directories; and the
-# manifest that uninstalling reads names exactly what was installed.
+# program, stripped, its SDL2 back-end module (which it finds there), and every file the desktop
+# needs, under the GNU directories; the manifest names exactly what was installed, and the
+# README's uninstall line removes it all.
 #   install_test.sh <build-dir> <scratch-dir>
 set -euo pipefail
 build=$1
@@ -53,10 +54,15 @@ if readelf -S "$prefix/bin/norvale" | grep -q '\.symtab'; then
 fi
 gzip -t "$prefix/share/man/man1/norvale.1.gz" || fail "the manual page is no gzip file"
 
-# Everything installed is in the manifest, so `xargs rm < install_manifest.txt` removes it all.
+# Everything installed is in the manifest, which uninstalling reads.
 installed=$(cd "$prefix" && find . -type f | sed "s|^\.|$prefix|" | sort)
 listed=$(sort "$manifest")
 [ "$installed" = "$listed" ] || fail "the manifest and the installed files differ:
 $(diff <(echo "$installed") <(echo "$listed"))"
 [ "$(echo "$installed" | wc -l)" -eq "${#expected[@]}" ] || fail "unexpected files: $installed"
+
+# The README's uninstall line leaves no file behind.
+xargs -d '\n' rm -f <"$manifest"
+left=$(find "$prefix" -type f)
+[ -z "$left" ] || fail "left after uninstalling: $left"
 echo "ok: install"
