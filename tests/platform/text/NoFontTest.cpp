@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -36,9 +37,8 @@ protected:
     platform::text::SetNoFontHandler(&Count);
   }
   void TearDown() override {
-    ::unlink((m_folder + "/fonts.conf").c_str());
-    std::system(("rm -rf '" + m_folder + "/cache'").c_str());
-    ::rmdir(m_folder.c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(m_folder, ignored);
   }
   std::string m_folder;
 };
