@@ -22,8 +22,10 @@ export CFLAGS="$(dpkg-buildflags --get CFLAGS) $cppflags"
 export CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $cppflags"
 export LDFLAGS=$(dpkg-buildflags --get LDFLAGS)
 
+# The prefix /usr gives Debian's own directories (the multiarch library folder for the SDL2
+# back end's module), and the module's full path compiled into the program is the packaged one.
 # shellcheck disable=SC2086  # the options are words on purpose
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None -DNORVALE_STATIC_RUNTIME=OFF \
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr -DNORVALE_STATIC_RUNTIME=OFF \
   -DNORVALE_BENCH=OFF ${NORVALE_DEB_CMAKE_OPTIONS:-}
 cmake --build "$build"
 ctest --test-dir "$build" --output-on-failure
@@ -36,5 +38,24 @@ if [ -z "$deb" ]; then
 fi
 echo "Package: $deb"
 dpkg-deb --info "$deb"
+
+# The packaged program runs from the unpacked tree: its libraries resolve, it names its version,
+# and it finds its SDL2 module beside it (without a display the module itself gives the reason).
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+dpkg-deb -x "$deb" "$unpacked"
+version=$("$unpacked/usr/bin/norvale" --version)
+echo "$version"
+[ "$version" = "norvale $(dpkg-deb -f "$deb" Version)" ] || {
+  echo "build-deb.sh: the packaged program says '$version'" >&2
+  exit 1
+}
+said=$(env -u DISPLAY -u WAYLAND_DISPLAY NORVALE_BACKEND=sdl2 "$unpacked/usr/bin/norvale" 2>&1 || true)
+case $said in
+  *"cannot be loaded"* | *"is damaged"* | "")
+    echo "build-deb.sh: the packaged program said: $said" >&2
+    exit 1
+    ;;
+esac
 # lintian's exit status: non-zero for errors (and for warnings only with --fail-on warning).
 lintian --fail-on error --info "$deb"
