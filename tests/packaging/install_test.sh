@@ -35,7 +35,7 @@ for size in 16 32 48 64 128 256; do
   expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png")
 done
 # The SDL2 back end's module, in the private folder under the library directory.
-module=$(cd "$prefix" && find . -path "*/norvale/norvale-sdl2.so" | sed 's|^\./||')
+module=$(cd "$prefix" && find . -path "*/norvale/backends/norvale-sdl2.so" | sed 's|^\./||')
 [ -n "$module" ] || fail "not installed: the SDL2 back end's module"
 expected+=("$module")
 for f in "${expected[@]}"; do
