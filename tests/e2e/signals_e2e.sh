@@ -16,15 +16,23 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed"; exit 77; }
 command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 77; }
 
-# Job control: background jobs keep SIGINT as it is, instead of having it ignored.
-set -m
+# Background jobs started with job control on keep SIGINT as it is, instead of having it
+# ignored; it is on only while starting them, so that no job notice reaps one before its wait.
+spawn() {
+  set -m
+  "$@" &
+  program=$!
+  set +m
+}
 
 # The server picks a free display number itself and writes it to fd 3.
 runtime=$(mktemp -d)
 Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$runtime/display" >/dev/null 2>&1 &
 xvfb=$!
-for _ in $(seq 100); do [ -s "$runtime/display" ] && break; sleep 0.05; done
-display=":$(head -n 1 "$runtime/display")"
+for _ in $(seq 200); do grep -q '^[0-9]' "$runtime/display" 2>/dev/null && break; sleep 0.05; done
+number=$(head -n 1 "$runtime/display")
+[[ "$number" =~ ^[0-9]+$ ]] || fail "Xvfb gave no display number"
+display=":$number"
 program=""
 cleanup() {
   [ -n "$program" ] && kill -KILL "$program" 2>/dev/null || true
@@ -39,8 +47,7 @@ xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
 export XDG_RUNTIME_DIR=$runtime
 
 start() {
-  NORVALE_SCALE=1 "$exe" &
-  program=$!
+  spawn env NORVALE_SCALE=1 "$exe"
   window=$(xdotool search --sync --onlyvisible --name '^norvale$' | head -n 1)
   [ -n "$window" ] || fail "no window"
   sleep 0.3
@@ -60,16 +67,17 @@ await_end() {
 
 # Sends a signal and measures, in ms, until the program has ended; sets rc and elapsed.
 signal_and_time() {
-  local t0 t1
+  local t0 t1 guard
+  # Should the program not end, it is killed after 5 s (and the status tells).
+  guard=$( (sleep 5; kill -KILL "$program" 2>/dev/null) >/dev/null 2>&1 & echo $!)
   t0=$(date +%s%N)
-  kill "-$1" "$program"
   set +e
-  timeout_guard=$( (sleep 5; kill -KILL "$program" 2>/dev/null) >/dev/null 2>&1 & echo $!)
-  wait "$program"
+  kill "-$1" "$program"
+  wait "$program" 2>/dev/null
   rc=$?
   set -e
   t1=$(date +%s%N)
-  kill "$timeout_guard" 2>/dev/null || true
+  kill "$guard" 2>/dev/null || true
   program=""
   elapsed=$(( (t1 - t0) / 1000000 ))
 }
@@ -80,8 +88,7 @@ press() { xdotool key --window "$window" --delay 20 $(printf 'Tab %.0s' $(seq "$
 for sig in TERM INT; do
   # The same signal to a process that its default action ends at once: what the machine itself
   # takes from the signal to the end of the wait, which the program's time is counted beyond.
-  sleep 30 &
-  program=$!
+  spawn sleep 30
   signal_and_time "$sig"
   base=$elapsed
 
@@ -115,8 +122,7 @@ await_end "closing the window with the notice open"
 
 if [ "$sanitized" != "ON" ]; then
   for limit in 300000 200000; do
-    ( ulimit -v "$limit"; exec env NORVALE_SCALE=1 "$exe" ) &
-    program=$!
+    spawn bash -c 'ulimit -v "$1" && exec env NORVALE_SCALE=1 "$2"' limit "$limit" "$exe"
     window=$(xdotool search --sync --onlyvisible --name '^norvale$' | head -n 1)
     [ -n "$window" ] || fail "no window under ulimit -v $limit"
     sleep 0.3

@@ -17,7 +17,7 @@ reap_ok() {
   local rc=0
   wait "$program" || rc=$?
   program=""
-  [ "$rc" -eq 0 ] || fail "$1: exit status $rc"
+  [ "$rc" -eq 0 ] || fail "$1: exit status $rc, saying: $(cat "$work/err")"
 }
 
 # Without a display: one line on standard error and a non-zero exit, at once.
@@ -30,18 +30,22 @@ echo "$msg" | grep -q "^norvale: cannot open a display" || fail "unexpected mess
 [ "$(echo "$msg" | wc -l)" -eq 1 ] || fail "more than one line: $msg"
 
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed"; exit 77; }
-display=":$((100 + $$ % 400))"
-Xvfb "$display" -screen 0 1024x768x24 -noreset -nolisten tcp >/dev/null 2>&1 &
+# The server picks a free display number itself and writes it to fd 3: a number made up here
+# could be one another test's server holds, whose end would then end this program too.
+work=$(mktemp -d)
+Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
 program=""
-work=$(mktemp -d)
 cleanup() {
   [ -n "$program" ] && kill "$program" 2>/dev/null || true
   kill "$xvfb" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
-export DISPLAY=$display
+for _ in $(seq 200); do grep -q '^[0-9]' "$work/display" 2>/dev/null && break; sleep 0.05; done
+number=$(head -n 1 "$work/display")
+[[ "$number" =~ ^[0-9]+$ ]] || fail "Xvfb gave no display number"
+export DISPLAY=":$number"
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
 
