@@ -31,6 +31,13 @@ void Clipboard::Set(std::string utf8) {
 
 bool Clipboard::Handle(const xcb_generic_event_t& event) {
   switch (event.response_type & 0x7F) {
+    case 0: {
+      // A requestor that went away in the middle of an INCR transfer: the transfer is dropped.
+      const auto& error = reinterpret_cast<const xcb_generic_error_t&>(event);
+      std::erase_if(m_transfers,
+                    [&](const Transfer& t) { return t.requestor == error.resource_id; });
+      return false;
+    }
     case XCB_SELECTION_REQUEST:
       Answer(reinterpret_cast<const xcb_selection_request_event_t&>(event));
       return true;

@@ -340,6 +340,38 @@ TEST_F(X11BackendTest, ClipboardGoesOutAndComesInSmallAndLarge) {
   }
 }
 
+TEST_F(X11BackendTest, ARequestorThatVanishesInTheMiddleOfALargePasteLeavesTheClipboardWorking) {
+  if (!Have("xclip")) GTEST_SKIP() << "xclip is not installed";
+  Start();
+  if (IsSkipped()) return;
+  PresentAll(m_screen);
+  const std::string large(3 * 64 * 1024 + 17, 'x');
+  m_backend->SetClipboardText(Utf8ToUtf16(large));
+  // A requestor asks for it, gets the INCR start, and goes away without reading a step.
+  xcb_connection_t* o = m_server->Observer();
+  const xcb_window_t requestor = xcb_generate_id(o);
+  const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+  xcb_create_window(o, XCB_COPY_FROM_PARENT, requestor, m_server->Root(), 0, 0, 1, 1, 0,
+                    XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+  xcb_convert_selection(o, requestor, m_server->Atom("CLIPBOARD"), m_server->Atom("UTF8_STRING"),
+                        m_server->Atom("PASTE"), XCB_CURRENT_TIME);
+  xcb_flush(o);
+  std::vector<InputEvent> events;
+  Pump(*m_backend, events, {}, 200);
+  EXPECT_EQ(m_server->Property32(requestor, "PASTE", m_server->Atom("INCR")).size(), 1u);
+  // Deleting the property asks for the first step; the window is gone before it arrives.
+  xcb_delete_property(o, requestor, m_server->Atom("PASTE"));
+  xcb_destroy_window(o, requestor);
+  xcb_flush(o);
+  Pump(*m_backend, events, {}, 200);
+  // Still there for the next program, whole.
+  const std::string out = ::testing::TempDir() + "/x11_clip_after";
+  EXPECT_EQ(Run("xclip -o -selection clipboard -target UTF8_STRING > " + out, events), 0);
+  std::ifstream read(out, std::ios::binary);
+  const std::string got((std::istreambuf_iterator<char>(read)), {});
+  EXPECT_EQ(got.size(), large.size());
+}
+
 TEST_F(X11BackendTest, WindowManagersCloseIsACloseRequest) {
   Start();
   if (IsSkipped()) return;
