@@ -155,6 +155,24 @@ TEST_F(Edit, APasteIsCutAtTheLimit) {
   EXPECT_EQ(Changes(), 1);
 }
 
+// However large the clipboard, a paste into an empty edit inserts as much as fits.
+TEST_F(Edit, APasteOfAnySizeFillsTheEditToItsLimit) {
+  for (const std::size_t size : {std::size_t{30001}, std::size_t{1} << 20, std::size_t{5} << 20}) {
+    SCOPED_TRACE(size);
+    SetWindowText(m_edit, u"");
+    m_notes.clear();
+    std::u16string clipboard(size, u'p');
+    clipboard[29999] = u'q';
+    m_backend.SetClipboardText(clipboard);
+    Key('V', false, true);
+    Run();
+    ASSERT_EQ(GetWindowTextLength(m_edit), 30000);
+    EXPECT_EQ(TextOf(m_edit).back(), u'q');
+    EXPECT_EQ(Count(EN_MAXTEXT, kId), 1);
+    EXPECT_EQ(Changes(), 1);
+  }
+}
+
 TEST_F(Edit, SetTextIsNotHeldToTheLimit) {
   SendMessage(m_edit, EM_LIMITTEXT, 5, 0);
   SetWindowText(m_edit, u"longer than five");

@@ -11,10 +11,14 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "InstanceTestSupport.h"
+#include "instance/IdleWait.h"
 #include "instance/RaiseProtocol.h"
 #include "instance/RaiseRequest.h"
+#include "win/QuietThread.h"
 
 namespace platform::instance {
 namespace {
@@ -70,6 +74,22 @@ TEST_F(RaiseListenerTest, AnswersOnlyTheRaiseRequest) {
     if (!c.answer.empty()) ++expectedRaises;
   }
   EXPECT_EQ(m_raised, expectedRaises);
+}
+
+// Where no helper thread can be started, the listener runs without answering (later starts
+// then open on their own after their retries) and the waits between retries are made on the
+// calling thread: the check goes on either way.
+TEST_F(RaiseListenerTest, WithoutHelperThreadsTheCheckGoesOn) {
+  platform::HelperThreadsFailToStart() = true;
+  auto listener = Listen(::geteuid());
+  EXPECT_FALSE(listener->Running());
+  const std::thread::id caller = std::this_thread::get_id();
+  std::vector<std::pair<std::thread::id, int>> waits;
+  WaitAtIdlePriority([&](int ms) { waits.emplace_back(std::this_thread::get_id(), ms); }, 7);
+  platform::HelperThreadsFailToStart() = false;
+  listener.reset();  // returns at once: there is no thread to stop
+  EXPECT_EQ(waits, (std::vector<std::pair<std::thread::id, int>>{{caller, 7}}));
+  EXPECT_EQ(m_raised, 0);
 }
 
 TEST_F(RaiseListenerTest, RefusesAnotherUser) {
