@@ -126,8 +126,14 @@ if [ "$sanitized" != "ON" ]; then
     window=$(xdotool search --sync --onlyvisible --name '^norvale$' | head -n 1)
     [ -n "$window" ] || fail "no window under ulimit -v $limit"
     sleep 0.3
-    # A long text typed at once; the program then still answers the close button.
-    xdotool type --window "$window" --delay 0 "$(head -c 3000 /dev/zero | tr '\0' 'a')"
+    # A long text typed while the program is stopped reaches it all at once when it goes on,
+    # each character's change pumping the next one nested inside it; the program then still
+    # answers the close button.
+    kill -STOP "$program"
+    xdotool type --window "$window" --delay 0 "$(head -c 15000 /dev/zero | tr '\0' 'a')"
+    kill -CONT "$program"
+    sleep 0.5
+    kill -0 "$program" 2>/dev/null || fail "under ulimit -v $limit the burst ended the program"
     "$xclose" "$window"
     await_end "under ulimit -v $limit"
     [ "$rc" -eq 0 ] || fail "under ulimit -v $limit: exit status $rc"
