@@ -1,6 +1,7 @@
 // The include checker: reading the rules from a README's tables, and a small tree with one
 // planted include per case, allowed or not.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@ using norvale::includes::CheckTree;
 using norvale::includes::ParseRules;
 using norvale::includes::Rules;
 using norvale::includes::RunChecker;
+using norvale::includes::StaleEntries;
 
 // A README in the manner of platform/README.md: a table that is not rules, the rooms' table with
 // a sub-room and notes, and the table of folders outside platform/.
@@ -92,6 +94,16 @@ protected:
     fs::create_directories((root_ / file).parent_path());
     std::ofstream(root_ / file) << text;
   }
+  // Every folder and header the README's rows name.
+  void WriteNamedParts() {
+    for (const char* folder :
+         {"platform/win", "platform/gdi", "platform/window", "platform/backend/headless",
+          "platform/backend/sdl2", "platform/afx", "spelling"}) {
+      fs::create_directories(root_ / folder);
+    }
+    Write("platform/backend/Backend.h", "// the contract\n");
+    Write("platform/window/Clock.h", "// the clock\n");
+  }
 
   fs::path root_;
 };
@@ -159,7 +171,22 @@ TEST_F(IncludeTree, OnlySourcesUnderTheTablesFoldersAreRead) {
   EXPECT_TRUE(CheckTree(root_, ReadmeRules()).empty());
 }
 
+// The other direction: the table held to the tree, so that a room moved or a header renamed
+// cannot leave a row that allows what no longer exists.
+TEST_F(IncludeTree, RowsAndEntriesThatNameNothingAreStale) {
+  WriteNamedParts();
+  EXPECT_TRUE(StaleEntries(root_, ReadmeRules()).empty());
+  fs::remove(root_ / "platform/window/Clock.h");
+  fs::remove_all(root_ / "platform/backend/sdl2");
+  std::vector<std::string> messages;
+  for (const auto& v : StaleEntries(root_, ReadmeRules())) messages.push_back(v.message);
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_NE(messages[0].find("window/Clock.h"), std::string::npos) << messages[0];
+  EXPECT_NE(messages[1].find("platform/backend/sdl2/"), std::string::npos) << messages[1];
+}
+
 TEST_F(IncludeTree, TheToolNamesEachWrongIncludeAndFails) {
+  WriteNamedParts();
   Write("platform/gdi/Fill.cpp", "#include \"win/WinTypes.h\"\n#include \"window/Window.h\"\n");
   Write("platform/win/Types.h", "#include \"gdi/Gdi.h\"\n");
   std::ostringstream out, err;
@@ -170,10 +197,13 @@ TEST_F(IncludeTree, TheToolNamesEachWrongIncludeAndFails) {
       << err.str();
 }
 
-TEST_F(IncludeTree, TheToolPassesAnAllowedTreeAndRefusesAMissingTable) {
+TEST_F(IncludeTree, TheToolPassesAnAllowedTreeAndRefusesAStaleOrMissingTable) {
+  WriteNamedParts();
   Write("platform/gdi/Fill.cpp", "#include \"win/WinTypes.h\"\n");
   std::ostringstream out, err;
   EXPECT_EQ(RunChecker(root_, out, err), 0) << err.str();
+  fs::remove(root_ / "platform/backend/Backend.h");
+  EXPECT_EQ(RunChecker(root_, out, err), 1);
   Write("platform/README.md", "# no rules\n");
   EXPECT_EQ(RunChecker(root_, out, err), 2);
 }

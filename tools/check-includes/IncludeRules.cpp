@@ -215,6 +215,24 @@ std::vector<Violation> CheckTree(const fs::path& root, const Rules& rules) {
   return violations;
 }
 
+std::vector<Violation> StaleEntries(const fs::path& root, const Rules& rules) {
+  std::vector<Violation> stale;
+  const auto missing = [&](const std::string& what, const std::string& why) {
+    stale.push_back({"platform/README.md", 0, "`" + what + "` " + why});
+  };
+  for (const Rule& rule : rules.rules) {
+    if (!fs::is_directory(root / rule.folder)) missing(rule.folder, "is a row for no folder");
+    for (const std::string& entry : rule.mayInclude) {
+      // A header named without a room is found through the program's include paths, not here.
+      if (entry.find('/') == std::string::npos) continue;
+      const fs::path path = root / "platform" / entry;
+      const bool exists = entry.back() == '/' ? fs::is_directory(path) : fs::is_regular_file(path);
+      if (!exists) missing(entry, "in the row of " + rule.folder + " names nothing in platform/");
+    }
+  }
+  return stale;
+}
+
 int RunChecker(const fs::path& root, std::ostream& out, std::ostream& err) {
   const fs::path readme = root / "platform" / "README.md";
   std::ifstream in(readme);
@@ -230,17 +248,19 @@ int RunChecker(const fs::path& root, std::ostream& out, std::ostream& err) {
     err << Generic(readme) << ": " << error << "\n";
     return 2;
   }
-  const std::vector<Violation> violations = CheckTree(root, *rules);
+  std::vector<Violation> violations = StaleEntries(root, *rules);
+  const std::vector<Violation> includes = CheckTree(root, *rules);
+  violations.insert(violations.end(), includes.begin(), includes.end());
   for (const Violation& v : violations) {
     err << v.file;
     if (v.line > 0) err << ":" << v.line;
     err << ": " << v.message << "\n";
   }
   if (!violations.empty()) {
-    err << violations.size() << " include(s) break the rooms' rules\n";
+    err << violations.size() << " fault(s) against the rooms' rules\n";
     return 1;
   }
-  out << "every include follows the rooms' rules (" << rules->rules.size() << " folders)\n";
+  out << "the rooms' table and every include agree (" << rules->rules.size() << " folders)\n";
   return 0;
 }
 

@@ -43,7 +43,12 @@ struct Violation {
 // that its rule does not allow, in file and line order.
 std::vector<Violation> CheckTree(const std::filesystem::path& root, const Rules& rules);
 
-// The tool: reads <root>/platform/README.md, checks the tree, prints each violation to `err`
+// The rows and entries that name nothing in the tree: a room moved or a header renamed without
+// its row following. An entry without a '/' (a program header) is not looked for.
+std::vector<Violation> StaleEntries(const std::filesystem::path& root, const Rules& rules);
+
+// The tool: reads <root>/platform/README.md, checks the table against the tree (StaleEntries)
+// and the tree against the table (CheckTree), prints each violation to `err`
 // and a summary to `out`. Returns 0 when every include is allowed, 1 when one is not, 2 when the
 // rules cannot be read.
 int RunChecker(const std::filesystem::path& root, std::ostream& out, std::ostream& err);
