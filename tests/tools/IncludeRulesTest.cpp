@@ -133,6 +133,8 @@ TEST_F(IncludeTree, EachPlantedIncludeIsJudgedByItsFoldersRow) {
       {"platform/backend/headless/Screen.cpp", R"(#include "backend/headless/Png.h")", true},
       {"platform/backend/headless/Screen.cpp", R"(#include "backend/sdl2/Scale.h")", false},
       {"platform/backend/sdl2/Window.cpp", R"(#include <SDL.h>)", true},
+      {"platform/backend/Fit.cpp", R"(#include "backend/Backend.h")", true},
+      {"platform/backend/Fit.cpp", R"(#include "backend/sdl2/Scale.h")", false},  // a sub-room
       {"spelling/Morse.cpp", R"(#include "SpellerDlg.h")", true},
       {"spelling/Morse.cpp", R"(#include "afx/AfxWnd.h")", true},
       {"spelling/Morse.cpp", R"(#include <memory>)", true},

@@ -76,6 +76,16 @@ const Rule* RuleFor(const Rules& rules, const std::string& file) {
   return best;
 }
 
+// Whether an include of the room's own folder reaches into a sub-room with a row of its own
+// ("backend/sdl2/..." from platform/backend/): that is another room, not the file's own.
+bool InSubRoom(const Rules& rules, const Rule& rule, const std::string& header) {
+  return std::any_of(rules.rules.begin(), rules.rules.end(), [&](const Rule& other) {
+    return other.isRoom && other.folder.size() > rule.folder.size() &&
+           other.folder.starts_with(rule.folder) &&
+           ("platform/" + header).starts_with(other.folder);
+  });
+}
+
 std::string Generic(const fs::path& path) {
   return path.generic_string();
 }
@@ -136,7 +146,7 @@ void CheckFile(const fs::path& root, const std::string& file, const Rules& rules
     // is a room's header beside the file. A folder outside platform/ lists every quoted include.
     const bool checked = namesRoom || (quoted && !rule->isRoom);
     if (!checked) continue;
-    if (rule->isRoom && header.starts_with(own)) continue;
+    if (rule->isRoom && header.starts_with(own) && !InSubRoom(rules, *rule, header)) continue;
     if (Allows(rule->mayInclude, header)) continue;
     report("is not among what " + rule->folder + " may include (platform/README.md)");
   }
