@@ -178,6 +178,10 @@ void Keyboard::Press(const xcb_key_press_event_t& event, std::deque<InputEvent>&
   }
   if (const unsigned key = KeyOf(keycode); key != 0)
     KeyEvent(InputEvent::Kind::KeyDown, key, event.state, true, out);
+  // A key pressed with Ctrl is a command, never text. The keyboard state says so for real
+  // presses; an event another client sent (XSendEvent) says so only in its own modifiers, so
+  // both are asked.
+  if ((event.state & XCB_MOD_MASK_CONTROL) != 0) return;
   char utf8[64];
   xkb_state_key_get_utf8(m_state, keycode, utf8, sizeof utf8);
   InputEvent text;

@@ -271,6 +271,20 @@ TEST_F(X11BackendTest, KeysLayoutsDeadKeysAndComposeGiveKeysAndText) {
   }
 }
 
+TEST_F(X11BackendTest, AKeyAnotherClientSendsWithCtrlIsACommandNotText) {
+  if (!Have("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+  Start();
+  if (IsSkipped()) return;
+  PresentAll(m_screen);
+  std::vector<InputEvent> events;
+  // With --window, xdotool sends the events (XSendEvent): the server's keyboard state never
+  // sees Ctrl go down, only the events' own modifiers carry it.
+  const std::string expected = "down:17+ctrl down:86+ctrl ";
+  Run("xdotool key --window " + Id() + " ctrl+v", events,
+      [&](const auto& e) { return Describe(e) == expected; });
+  EXPECT_EQ(Describe(events), expected);
+}
+
 TEST_F(X11BackendTest, AHeldKeyRepeatsAsKeyDownsAndIsReleasedOnce) {
   if (!Have("xdotool")) GTEST_SKIP() << "xdotool is not installed";
   Start();
