@@ -2,10 +2,18 @@
 // Compose through the locale's compose table; key symbols become virtual keys and text.
 #include "backend/x11/Keyboard.h"
 
-// xkb.h names a member "explicit", which C++ reserves.
+// xkb.h names a member "explicit", which C++ reserves: the name is changed while it is read,
+// which clang would otherwise report as a keyword hidden by a macro.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wkeyword-macro"
+#endif
 #define explicit explicit_
 #include <xcb/xkb.h>
 #undef explicit
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 #include <xkbcommon/xkbcommon-compose.h>
 #include <xkbcommon/xkbcommon-x11.h>
 

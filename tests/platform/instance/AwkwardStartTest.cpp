@@ -108,7 +108,11 @@ TEST_F(AwkwardStartTest, RuntimeFolderOfAnyLengthHoldsTheSocket) {
     SCOPED_TRACE(length);
     std::string folder = m_parent.Path();
     for (int i = 0; folder.size() < length; ++i) {
-      folder += "/" + std::string(std::min<std::size_t>(100, length - folder.size() - 1), 'a' + i);
+      // Appended in two steps: GCC 12 at -O3 takes "/" + std::string(...) for an overlapping
+      // copy (a false -Wrestrict inside std::string).
+      const std::size_t part = std::min<std::size_t>(100, length - folder.size() - 1);
+      folder += '/';
+      folder.append(part, static_cast<char>('a' + i));
       ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0) << folder;
     }
     ASSERT_EQ(folder.size(), length);

@@ -115,7 +115,11 @@ TEST_F(RaiseListenerTest, FolderPathOfAnyLengthIsReached) {
   for (std::size_t length : {std::size_t{78}, std::size_t{200}, std::size_t{3900}}) {
     std::string folder = m_temp.Path();
     while (folder.size() < length) {
-      folder += "/" + std::string(std::min<std::size_t>(200, length - folder.size()), 'd');
+      // Appended in two steps: GCC 12 at -O3 takes "/" + std::string(...) for an overlapping
+      // copy (a false -Wrestrict inside std::string).
+      const std::size_t part = std::min<std::size_t>(200, length - folder.size());
+      folder += '/';
+      folder.append(part, 'd');
       ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0) << folder.size();
     }
     m_path = folder + "/norvale-0123456789abcdef.sock";
