@@ -94,6 +94,20 @@ brightness() {
     -colorspace gray -format '%[fx:mean]' info:
 }
 
+# Waits up to 5 s for a region of the white list (name x y w h, as for brightness) to darken
+# from `before` (its 6th argument) as rows are drawn into it: a loaded machine may take a while
+# to pass keys through Weston and paint. Prints the last brightness; fails when it never did.
+darkens() {
+  local now=""
+  for _ in $(seq 25); do
+    now=$(brightness "$1" "$2" "$3" "$4" "$5")
+    awk -v b="$6" -v a="$now" 'BEGIN { exit !(b > 0.97 && a < b - 0.05) }' && { echo "$now"; return 0; }
+    sleep 0.2
+  done
+  echo "$now"
+  return 1
+}
+
 # A click at root coordinates (Weston's window is at the root's origin). The pointer moves twice,
 # with a pause, before the button goes down: a click that came with the first move could land
 # where Weston still had the pointer.
@@ -133,15 +147,13 @@ echo "window at $x, $y, $bar wide"
 
 # A click on the edit box gives the window the keyboard; then type and press Phonetic.
 tap $(( x + 120 * 2 )) $(( y + 40 * 2 ))
-sleep 0.3
+sleep 0.5
 before=$(brightness 2-typed 14 70 120 55)
 xdotool type --delay 40 "sos"
 xdotool key --delay 80 Tab Tab space
-sleep 0.6
-after=$(brightness 3-phonetic 14 70 120 55)
+after=$(darkens 3-phonetic 14 70 120 55 "$before") ||
+  fail "the list shows no rows after Phonetic (brightness $before, then $after)"
 echo "list brightness before $before, after $after"
-awk -v b="$before" -v a="$after" 'BEGIN { exit !(b > 0.97 && a < b - 0.05) }' ||
-  fail "the list shows no rows after Phonetic"
 
 # Copy and paste on Wayland (SDL's data device): the text copied with Ctrl+C and pasted after
 # itself with Ctrl+V becomes "sossos", whose six rows reach the list's fourth row, empty with
@@ -149,11 +161,9 @@ awk -v b="$before" -v a="$after" 'BEGIN { exit !(b > 0.97 && a < b - 0.05) }' ||
 fourth_before=$(brightness 4-three-rows 16 100 100 8)
 tap $(( x + 120 * 2 )) $(( y + 40 * 2 ))
 xdotool key --delay 80 End shift+Home ctrl+c End ctrl+v Tab Tab space
-sleep 0.6
-fourth_after=$(brightness 5-six-rows 16 100 100 8)
+fourth_after=$(darkens 5-six-rows 16 100 100 8 "$fourth_before") ||
+  fail "copy and paste did not double the text (fourth row $fourth_before, then $fourth_after)"
 echo "fourth row brightness with three rows $fourth_before, with six $fourth_after"
-awk -v b="$fourth_before" -v a="$fourth_after" 'BEGIN { exit !(b > 0.97 && a < b - 0.05) }' ||
-  fail "copy and paste did not double the text"
 
 # The round ok at the right of the navigation bar ends the program, with status 0.
 tap $(( x + (240 - 16) * 2 )) $(( y + 13 * 2 ))
