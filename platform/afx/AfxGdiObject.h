@@ -29,7 +29,9 @@ class CBitmap : public CGdiObject {
 public:
   // Loads a bitmap of the program's own resources; FALSE when there is none.
   BOOL LoadBitmap(UINT resourceId);
-  operator HBITMAP() const { return static_cast<HBITMAP>(m_hObject); }  // NOLINT
+  // The wrapper stands for its handle wherever the API takes one, as the program expects.
+  // NOLINTNEXTLINE(google-explicit-constructor)
+  operator HBITMAP() const { return static_cast<HBITMAP>(m_hObject); }
 };
 
 class CFont : public CGdiObject {
@@ -38,5 +40,7 @@ public:
   // A font of `pointSize` tenths of a point: the LOGFONT is zero but for the face, the default
   // character set and the height -(LOGPIXELSY * pointSize / 720) of the screen (or of the DC).
   BOOL CreatePointFont(int pointSize, LPCTSTR faceName, CDC* dc = nullptr);
-  operator HFONT() const { return static_cast<HFONT>(m_hObject); }  // NOLINT
+  // The wrapper stands for its handle wherever the API takes one, as the program expects.
+  // NOLINTNEXTLINE(google-explicit-constructor)
+  operator HFONT() const { return static_cast<HFONT>(m_hObject); }
 };

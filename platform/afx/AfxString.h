@@ -31,7 +31,9 @@ public:
   void SetAt(int index, TCHAR ch);
 
   // The text, null-terminated; valid until the string changes.
-  operator LPCTSTR() const;  // NOLINT(google-explicit-constructor)
+  // A string is passed to the API as its characters, as on the device.
+  // NOLINTNEXTLINE(google-explicit-constructor)
+  operator LPCTSTR() const;
   std::u16string_view View() const;
 
   CString& operator+=(const CString& other);

@@ -17,7 +17,9 @@ public:
   HWND m_hWnd = nullptr;
 
   HWND GetSafeHwnd() const { return m_hWnd; }
-  operator HWND() const { return m_hWnd; }  // NOLINT
+  // A window object stands for its handle wherever the API takes one, as the program expects.
+  // NOLINTNEXTLINE(google-explicit-constructor)
+  operator HWND() const { return m_hWnd; }
 
   void SetWindowText(LPCTSTR text);
   void GetWindowText(CString& text) const;
