@@ -176,6 +176,62 @@ constexpr std::array<Weighted<Kind>, 18> kStepWeights{{
     {kWheel, 1},
 }};
 
+// Typed text arrives as one burst of WM_CHARs; each change pumps the next one nested inside
+// it. Mostly what a hand or an input method gives at once; now and then the thousands of
+// characters a typing tool or piled-up input gives, nested up to the bound.
+void AddTyping(ProgramRun& run, std::mt19937& rng, std::uint64_t at, StepLog& log, Kind kind) {
+  const auto units = static_cast<std::size_t>(kind == kTypeShort    ? Uniform(rng, 1, 12)
+                                              : kind == kTypeLonger ? Uniform(rng, 13, 120)
+                                                                    : Uniform(rng, 1000, 5000));
+  const std::u16string text = RandomText(rng, units);
+  run.Type(at, text);
+  log.Add(at, "type " + Describe(text));
+}
+
+void AddPaste(ProgramRun& run, std::mt19937& rng, std::uint64_t at, StepLog& log, Kind kind) {
+  std::u16string text;
+  if (kind == kPasteShort) text = RandomText(rng, static_cast<std::size_t>(Uniform(rng, 0, 40)));
+  if (kind == kPasteLonger) text = RandomText(rng, static_cast<std::size_t>(Uniform(rng, 41, 800)));
+  // The edit box's limit is 30,000 units: a text of that size, a little under or over.
+  if (kind == kPasteLimit)
+    text = RandomLongText(rng, static_cast<std::size_t>(Uniform(rng, 29990, 30010)));
+  run.Paste(at, text);
+  log.Add(at, "paste " + Describe(text));
+}
+
+// Down, a few moves, up: over the rows or the scroll bar of the list, over the edit text, or
+// anywhere. Where the controls lie is known once the dialog is up, so the points are drawn as
+// fractions now and placed then.
+void AddDrag(ProgramRun& run, std::mt19937& rng, std::uint64_t at, StepLog& log) {
+  const int where = Uniform(rng, 0, 9);
+  const double fx = std::uniform_real_distribution<double>(0, 1)(rng);
+  const double fy = std::uniform_real_distribution<double>(0, 1)(rng);
+  std::vector<POINT> moves(static_cast<std::size_t>(Uniform(rng, 1, 6)));
+  for (POINT& m : moves) m = POINT{Uniform(rng, -40, 40), Uniform(rng, -60, 60)};
+  const POINT anywhere = HarmlessPoint(rng, platform::shell::kNavBarHeight, kPanelTop);
+  run.Probe(0, [&run, at, where, fx, fy, moves, anywhere] {
+    POINT pt = anywhere;
+    if (where < 7) {
+      const RECT r = ProgramRun::ScreenRect(where < 4 ? IDC_LIST_WORDS : IDC_EDIT_TEXT);
+      pt = POINT{r.left + static_cast<int>(fx * (r.right - r.left - 1)),
+                 r.top + static_cast<int>(fy * (r.bottom - r.top - 1))};
+    }
+    harness::ScriptedUser& user = run.User().At(at).MouseDown(pt.x, pt.y);
+    for (const POINT& m : moves) {
+      pt.x = std::clamp<int>(pt.x + m.x, 0, platform::kScreenWidth - 1);
+      pt.y = std::clamp<int>(pt.y + m.y, platform::shell::kNavBarHeight, kPanelTop - 1);
+      user.After(5).MouseMove(pt.x, pt.y);
+    }
+    user.After(5).MouseUp(pt.x, pt.y);
+  });
+  log.Add(at, std::string("drag ") +
+                  (where < 4   ? "in the list"
+                   : where < 7 ? "in the edit box"
+                               : "anywhere") +
+                  " over " + std::to_string(moves.size()) + " moves");
+}
+
+// One step of the random user, of a kind drawn by its weight.
 void AddStep(ProgramRun& run, std::mt19937& rng, std::uint64_t at, StepLog& log) {
   static WeightedDraw kinds(kStepWeights);
   const Kind kind = kinds(rng);
@@ -211,33 +267,14 @@ void AddStep(ProgramRun& run, std::mt19937& rng, std::uint64_t at, StepLog& log)
     }
     case kTypeShort:
     case kTypeLonger:
-    case kTypeBurst: {
-      // Typed text arrives as one burst of WM_CHARs; each change pumps the next one nested
-      // inside it. Mostly what a hand or an input method gives at once; now and then the
-      // thousands of characters a typing tool or piled-up input gives, nested up to the bound.
-      const auto units = static_cast<std::size_t>(kind == kTypeShort    ? Uniform(rng, 1, 12)
-                                                  : kind == kTypeLonger ? Uniform(rng, 13, 120)
-                                                                        : Uniform(rng, 1000, 5000));
-      const std::u16string text = RandomText(rng, units);
-      run.Type(at, text);
-      log.Add(at, "type " + Describe(text));
+    case kTypeBurst:
+      AddTyping(run, rng, at, log, kind);
       break;
-    }
     case kPasteShort:
     case kPasteLonger:
-    case kPasteLimit: {
-      std::u16string text;
-      if (kind == kPasteShort)
-        text = RandomText(rng, static_cast<std::size_t>(Uniform(rng, 0, 40)));
-      if (kind == kPasteLonger)
-        text = RandomText(rng, static_cast<std::size_t>(Uniform(rng, 41, 800)));
-      // The edit box's limit is 30,000 units: a text of that size, a little under or over.
-      if (kind == kPasteLimit)
-        text = RandomLongText(rng, static_cast<std::size_t>(Uniform(rng, 29990, 30010)));
-      run.Paste(at, text);
-      log.Add(at, "paste " + Describe(text));
+    case kPasteLimit:
+      AddPaste(run, rng, at, log, kind);
       break;
-    }
     case kKey: {
       const KeyStep& k = kKeys[static_cast<std::size_t>(Uniform(rng, 0, kKeys.size() - 1))];
       run.Key(at, k.vk, k.shift, k.ctrl);
@@ -261,38 +298,9 @@ void AddStep(ProgramRun& run, std::mt19937& rng, std::uint64_t at, StepLog& log)
       run.ClickAt(at, kSipButton.x, kSipButton.y);
       log.Add(at, "tap the input panel button");
       break;
-    case kDrag: {
-      // Down, a few moves, up: over the rows or the scroll bar of the list, over the edit text,
-      // or anywhere. Where the controls lie is known once the dialog is up, so the points are
-      // drawn as fractions now and placed then.
-      const int where = Uniform(rng, 0, 9);
-      const double fx = std::uniform_real_distribution<double>(0, 1)(rng);
-      const double fy = std::uniform_real_distribution<double>(0, 1)(rng);
-      std::vector<POINT> moves(static_cast<std::size_t>(Uniform(rng, 1, 6)));
-      for (POINT& m : moves) m = POINT{Uniform(rng, -40, 40), Uniform(rng, -60, 60)};
-      const POINT anywhere = HarmlessPoint(rng, platform::shell::kNavBarHeight, kPanelTop);
-      run.Probe(0, [&run, at, where, fx, fy, moves, anywhere] {
-        POINT pt = anywhere;
-        if (where < 7) {
-          const RECT r = ProgramRun::ScreenRect(where < 4 ? IDC_LIST_WORDS : IDC_EDIT_TEXT);
-          pt = POINT{r.left + static_cast<int>(fx * (r.right - r.left - 1)),
-                     r.top + static_cast<int>(fy * (r.bottom - r.top - 1))};
-        }
-        harness::ScriptedUser& user = run.User().At(at).MouseDown(pt.x, pt.y);
-        for (const POINT& m : moves) {
-          pt.x = std::clamp<int>(pt.x + m.x, 0, platform::kScreenWidth - 1);
-          pt.y = std::clamp<int>(pt.y + m.y, platform::shell::kNavBarHeight, kPanelTop - 1);
-          user.After(5).MouseMove(pt.x, pt.y);
-        }
-        user.After(5).MouseUp(pt.x, pt.y);
-      });
-      log.Add(at, std::string("drag ") +
-                      (where < 4   ? "in the list"
-                       : where < 7 ? "in the edit box"
-                                   : "anywhere") +
-                      " over " + std::to_string(moves.size()) + " moves");
+    case kDrag:
+      AddDrag(run, rng, at, log);
       break;
-    }
     case kWheel: {
       const POINT pt = HarmlessPoint(rng, 0, platform::kScreenHeight);
       const int notches = Uniform(rng, -3, 3);
