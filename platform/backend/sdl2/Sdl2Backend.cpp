@@ -233,7 +233,11 @@ void Sdl2Backend::PresentRects(std::span<const ScreenRect> rects, bool wholeWind
   updated.reserve(rects.size());
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   for (const ScreenRect& dirty : rects) {
-    const ScreenRect r = ClipToScreen(dirty);
+    ScreenRect r = ClipToScreen(dirty);
+    // A window smaller than the screen (its minimum size ignored by the window manager) shows
+    // the screen at factor 1 from its top-left corner: only the part that lies inside it.
+    r.right = std::min(r.right, (surface->w - m_placement.left) / k);
+    r.bottom = std::min(r.bottom, (surface->h - m_placement.top) / k);
     if (r.right <= r.left || r.bottom <= r.top) continue;
     const SDL_Rect out{m_placement.left + r.left * k, m_placement.top + r.top * k,
                        (r.right - r.left) * k, (r.bottom - r.top) * k};

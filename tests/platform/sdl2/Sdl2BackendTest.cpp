@@ -203,6 +203,40 @@ TEST_F(Sdl2BackendTest, AResizedWindowShowsTheScreenCentredAtTheLargestFactorAnd
   }
 }
 
+// A window manager that ignores the minimum size (a tiling one, or a client resizing the window
+// itself) can make the window smaller than the screen: it shows the screen's top-left part at
+// factor 1, as the X11 back end does, rather than nothing at all.
+TEST_F(Sdl2BackendTest, AWindowSmallerThanTheScreenShowsItsTopLeftPart) {
+  PresentWhole();
+  SDL_SetWindowMinimumSize(m_sdl->Window(), 1, 1);
+  struct Case {
+    int width;
+    int height;
+    ScreenPlacement placement;
+  };
+  const Case cases[] = {
+      {239, 319, {1, 0, 0}},
+      {100, 400, {1, 0, 40}},  // the height fits: centred in it
+      {300, 50, {1, 30, 0}},
+      {1, 1, {1, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    SDL_SetWindowSize(m_sdl->Window(), c.width, c.height);
+    EXPECT_FALSE(m_backend->PollInput());  // the size change repaints the window
+    EXPECT_EQ(m_sdl->Scale(), 1);
+    EXPECT_EQ(m_sdl->Placement().left, c.placement.left);
+    EXPECT_EQ(m_sdl->Placement().top, c.placement.top);
+    EXPECT_TRUE(WindowShows(m_screen));
+    // A change that lies partly outside the window shows the part inside it.
+    m_screen[0] ^= 0x00FFFFFF;
+    m_screen[kScreenWidth - 1] ^= 0x00FFFFFF;
+    const ScreenRect topRow{0, 0, kScreenWidth, 1};
+    m_backend->Present(m_screen, std::span(&topRow, 1));
+    EXPECT_TRUE(WindowShows(m_screen));
+  }
+}
+
 TEST_F(Sdl2BackendTest, AHugeBacklogOfInputIsKeptWhole) {
   // What a program stopped for a while finds once it goes on: far more events than SDL's own
   // queue holds (65,535), read in one go.
