@@ -99,7 +99,12 @@ std::unique_ptr<Backend> OpenDesktopBackend(const std::u16string& title, std::st
     return x11;
   }
   // No X display answered: SDL2 finds whatever else there is (a Wayland compositor).
-  return LoadSdl2Backend(title, error);
+  auto sdl2 = LoadSdl2Backend(title, error);
+  // Where DISPLAY names a server, that server not answering is what the user needs to hear;
+  // SDL2's own reason (its X11 driver failing on the same display) would only hide it.
+  const char* display = std::getenv("DISPLAY");
+  if (!sdl2 && display != nullptr && *display != '\0' && error != nullptr) *error = x11Error;
+  return sdl2;
 }
 
 }  // namespace platform::afx

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The built program's command line and start-up messages, without any display: --help and
 # --version on standard output with exit 0, an unknown option on standard error with exit 2, an
-# unusable NORVALE_SCALE warned about in one line.
+# unusable NORVALE_SCALE warned about in one line, a DISPLAY that does not answer named.
 set -uo pipefail
 exe=$1
 version=$2
@@ -45,6 +45,15 @@ done
 run
 [ "$rc" -eq 1 ] || fail "without a display the program exited with $rc"
 [ "$(echo "$err" | wc -l)" -eq 1 ] || fail "more than one line without a display: $err"
+
+# DISPLAY naming an X server that does not answer, and no Wayland compositor either: the line
+# names that display, not what the SDL2 fallback found missing on the way.
+env -u WAYLAND_DISPLAY -u NORVALE_BACKEND DISPLAY=:4999 timeout 10 "$exe" >/dev/null 2>"$work/err"
+rc=$?
+err=$(cat "$work/err")
+[ "$rc" -eq 1 ] || fail "with an unanswered DISPLAY the program exited with $rc"
+[ "$err" = "norvale: cannot open a display: cannot connect to X display :4999" ] ||
+  fail "with an unanswered DISPLAY the program said: $err"
 
 # An unusable NORVALE_SCALE: one warning line, then the same start.
 NORVALE_SCALE=12 run
