@@ -280,6 +280,15 @@ Sdl2Backend::Handled Sdl2Backend::Handle(const SDL_Event& event) {
     PresentWhole();
     return Handled::Other;
   }
+  if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                                        event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)) {
+    // On Wayland the frame libdecor draws around the window redraws itself for the new state
+    // on subsurfaces that show only once the window's own surface is committed again: without
+    // a commit here the title bar vanishes when another window closes and this one gets the
+    // focus back.
+    PresentWhole();
+    return Handled::Other;
+  }
   // What another thread pushed (the filter leaves that to this thread).
   if (auto input = m_translator.Translate(event)) {
     m_pending.push_back(std::move(*input));

@@ -153,6 +153,23 @@ TEST_F(Sdl2BackendTest, ExposedWindowIsShownWholeAgain) {
   EXPECT_TRUE(WindowShows(m_screen));
 }
 
+// A focus change commits the window again: on Wayland the frame around it shows its new state
+// only with the next commit of the window's own surface, and vanished when another window closed.
+TEST_F(Sdl2BackendTest, AFocusChangeShowsTheWindowWholeAgain) {
+  PresentWhole();
+  for (const auto change : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}) {
+    SCOPED_TRACE(change == SDL_WINDOWEVENT_FOCUS_LOST ? "focus lost" : "focus gained");
+    SDL_Surface* surface = SDL_GetWindowSurface(m_sdl->Window());
+    SDL_FillRect(surface, nullptr, 0);  // stands for what the window last committed
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = change;
+    Push(focus);
+    EXPECT_FALSE(m_backend->PollInput());
+    EXPECT_TRUE(WindowShows(m_screen));
+  }
+}
+
 TEST_F(Sdl2BackendTest, AResizedWindowShowsTheScreenCentredAtTheLargestFactorAndTheMouseFollows) {
   PresentWhole();
   struct Case {
