@@ -14,6 +14,7 @@ build_packages=(
   libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev libpng-dev
   # the X11 back end
   libxcb1-dev libxcb-shm0-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev
+  libxcb-imdkit-dev # input methods
   fonts-dejavu-core fonts-dejavu-extra
 )
 # Tests, benchmarks and fuzzing (clang's libFuzzer), the end-to-end runs in Xvfb and Weston,
