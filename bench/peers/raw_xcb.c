@@ -67,8 +67,8 @@ int main(void) {
                         XCB_IMAGE_FORMAT_Z_PIXMAP, 0, seg, 0);
     else
       for (int top = 0; top < kHeight; top += 64)
-        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, gc, kWidth, 64, 0, (int16_t)top, 0,
-                      24, kWidth * 64 * 4, (const uint8_t*)(pixels + top * kWidth));
+        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, gc, kWidth, 64, 0, (int16_t)top, 0, 24,
+                      kWidth * 64 * 4, (const uint8_t*)(pixels + top * kWidth));
     xcb_flush(c);
   }
   xcb_disconnect(c);

@@ -34,7 +34,8 @@ HWND Descend(const Window& w, POINT pt) {
 HWND DeepestWindowAt(POINT screenPt) {
   for (HWND h : TopLevelsFromTop()) {
     const Window* top = Find(h);
-    if (top && top->Visible() && platform::Contains(WindowRectOnScreen(*top), screenPt.x, screenPt.y)) {
+    if (top && top->Visible() &&
+        platform::Contains(WindowRectOnScreen(*top), screenPt.x, screenPt.y)) {
       return Descend(*top, screenPt);
     }
   }
@@ -55,8 +56,8 @@ HWND ChildWindowFromPoint(HWND parent, POINT clientPt) {
   const Window* w = Find(parent);
   if (!w) return nullptr;
   const RECT client = ClientRectInWindow(*w);
-  if (!platform::Contains(RECT{0, 0, client.right - client.left, client.bottom - client.top}, clientPt.x,
-                clientPt.y)) {
+  if (!platform::Contains(RECT{0, 0, client.right - client.left, client.bottom - client.top},
+                          clientPt.x, clientPt.y)) {
     return nullptr;
   }
   // Hidden and disabled children count here, as on the device.
