@@ -85,6 +85,14 @@ signal_and_time() {
 # Tab order from the edit: the list, "Phonetic", "?", "Morse", "Sign".
 press() { xdotool key --window "$window" --delay 20 $(printf 'Tab %.0s' $(seq "$1")) space; }
 
+# The last signal_and_time ($sig, $elapsed, $rc) ended the program with status 0, no later than
+# the limit beyond what the machine itself took ($base); $1 says when it was sent.
+ended_promptly() {
+  echo "SIG$sig $1: ended after $elapsed ms (the machine's own: $base ms) with status $rc"
+  [ "$rc" -eq 0 ] || fail "SIG$sig $1: exit status $rc"
+  [ "$elapsed" -le $((limit_ms + base)) ] || fail "SIG$sig $1: ended only after $elapsed ms"
+}
+
 for sig in TERM INT; do
   # The same signal to a process that its default action ends at once: what the machine itself
   # takes from the signal to the end of the wait, which the program's time is counted beyond.
@@ -98,18 +106,14 @@ for sig in TERM INT; do
   press 5
   sleep 0.5
   signal_and_time "$sig"
-  echo "SIG$sig during a slideshow: ended after $elapsed ms (the machine's own: $base ms) with status $rc"
-  [ "$rc" -eq 0 ] || fail "SIG$sig during a slideshow: exit status $rc"
-  [ "$elapsed" -le $((limit_ms + base)) ] || fail "SIG$sig during a slideshow: ended only after $elapsed ms"
+  ended_promptly "during a slideshow"
 
   # "Morse" without a selected row opens "Must select one row".
   start
   press 4
   sleep 0.3
   signal_and_time "$sig"
-  echo "SIG$sig with a box open: ended after $elapsed ms (the machine's own: $base ms) with status $rc"
-  [ "$rc" -eq 0 ] || fail "SIG$sig with a box open: exit status $rc"
-  [ "$elapsed" -le $((limit_ms + base)) ] || fail "SIG$sig with a box open: ended only after $elapsed ms"
+  ended_promptly "with a box open"
 done
 
 # The window's close button with the notice open: the notice and the dialog close.

@@ -59,17 +59,17 @@ std::unique_ptr<Keyboard> Keyboard::Create(xcb_connection_t* c) {
   std::unique_ptr<Keyboard> keyboard(new Keyboard(c, device, eventBase, context));
   if (!keyboard->LoadKeymap()) return nullptr;
 
-  const auto spec = static_cast<xcb_xkb_device_spec_t>(device);
+  const auto xkbDevice = static_cast<xcb_xkb_device_spec_t>(device);
   const std::uint16_t events = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY |
                                XCB_XKB_EVENT_TYPE_MAP_NOTIFY | XCB_XKB_EVENT_TYPE_STATE_NOTIFY;
   const std::uint16_t maps = XCB_XKB_MAP_PART_KEY_TYPES | XCB_XKB_MAP_PART_KEY_SYMS |
                              XCB_XKB_MAP_PART_MODIFIER_MAP | XCB_XKB_MAP_PART_EXPLICIT_COMPONENTS |
                              XCB_XKB_MAP_PART_KEY_ACTIONS | XCB_XKB_MAP_PART_VIRTUAL_MODS |
                              XCB_XKB_MAP_PART_VIRTUAL_MOD_MAP;
-  xcb_xkb_select_events(c, spec, events, 0, events, maps, maps, nullptr);
+  xcb_xkb_select_events(c, xkbDevice, events, 0, events, maps, maps, nullptr);
   // A held key repeats as presses only, without a release between them: each repeat is one
   // more key down, as on the device.
-  xcb_xkb_per_client_flags(c, spec, XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT,
+  xcb_xkb_per_client_flags(c, xkbDevice, XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT,
                            XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT, 0, 0, 0);
   return keyboard;
 }

@@ -95,6 +95,12 @@ protected:
   // As SDL's driver queues an event it read: 1 when SDL's queue keeps it, 0 when the back end's
   // filter took it, -1 when SDL's queue was full and it was lost.
   void Push(SDL_Event event) { ASSERT_GE(SDL_PushEvent(&event), 0) << SDL_GetError(); }
+  static SDL_Event WindowEvent(SDL_WindowEventID what) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = static_cast<Uint8>(what);
+    return event;
+  }
 
   std::vector<std::uint32_t> m_screen =
       std::vector<std::uint32_t>(static_cast<std::size_t>(kScreenWidth) * kScreenHeight);
@@ -145,10 +151,7 @@ TEST_F(Sdl2BackendTest, ExposedWindowIsShownWholeAgain) {
   m_backend->Present(m_screen, std::span(&corner, 1));
   SDL_Surface* surface = SDL_GetWindowSurface(m_sdl->Window());
   SDL_FillRect(surface, nullptr, 0);  // what an uncovered window shows before it is painted
-  SDL_Event exposed{};
-  exposed.type = SDL_WINDOWEVENT;
-  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
-  Push(exposed);
+  Push(WindowEvent(SDL_WINDOWEVENT_EXPOSED));
   EXPECT_FALSE(m_backend->PollInput());
   EXPECT_TRUE(WindowShows(m_screen));
 }
@@ -161,10 +164,7 @@ TEST_F(Sdl2BackendTest, AFocusChangeShowsTheWindowWholeAgain) {
     SCOPED_TRACE(change == SDL_WINDOWEVENT_FOCUS_LOST ? "focus lost" : "focus gained");
     SDL_Surface* surface = SDL_GetWindowSurface(m_sdl->Window());
     SDL_FillRect(surface, nullptr, 0);  // stands for what the window last committed
-    SDL_Event focus{};
-    focus.type = SDL_WINDOWEVENT;
-    focus.window.event = change;
-    Push(focus);
+    Push(WindowEvent(change));
     EXPECT_FALSE(m_backend->PollInput());
     EXPECT_TRUE(WindowShows(m_screen));
   }
@@ -292,9 +292,7 @@ TEST_F(Sdl2BackendTest, InputComesInOrderScaledAndTranslated) {
   SDL_Event text{};
   text.type = SDL_TEXTINPUT;
   SDL_strlcpy(text.text.text, "\xc3\xa0\xf0\x9f\x98\x80", sizeof text.text.text);
-  SDL_Event ignored{};
-  ignored.type = SDL_WINDOWEVENT;
-  ignored.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  const SDL_Event ignored = WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
   SDL_Event key{};
   key.type = SDL_KEYDOWN;
   key.key.keysym.sym = SDLK_RETURN;

@@ -53,6 +53,15 @@ protected:
     const ScreenRect whole{0, 0, kScreenWidth, kScreenHeight};
     m_backend->Present(screen, std::span(&whole, 1));
   }
+  // Another client's window, mapped over ours.
+  xcb_window_t MapWindowOverOurs() {
+    xcb_connection_t* o = m_server->Observer();
+    const xcb_window_t other = xcb_generate_id(o);
+    xcb_create_window(o, XCB_COPY_FROM_PARENT, other, m_server->Root(), 0, 0, 300, 300, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_map_window(o, other);
+    return other;
+  }
   std::pair<int, int> WindowSize() const {
     xcb_connection_t* c = m_server->Observer();
     auto* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, m_window), nullptr);
@@ -408,11 +417,7 @@ TEST_F(X11BackendTest, RaiseAsksTheWindowManagerToActivateTheWindow) {
   Start();
   if (IsSkipped()) return;
   xcb_connection_t* o = m_server->Observer();
-  // Another window over ours.
-  const xcb_window_t other = xcb_generate_id(o);
-  xcb_create_window(o, XCB_COPY_FROM_PARENT, other, m_server->Root(), 0, 0, 300, 300, 0,
-                    XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
-  xcb_map_window(o, other);
+  MapWindowOverOurs();
   // The observer plays the window manager from here: it gets the activation request.
   const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT;
   xcb_change_window_attributes(o, m_server->Root(), XCB_CW_EVENT_MASK, &mask);
@@ -441,10 +446,7 @@ TEST_F(X11BackendTest, RaiseWithoutWindowManagerPutsTheWindowOnTop) {
   Start();
   if (IsSkipped()) return;
   xcb_connection_t* o = m_server->Observer();
-  const xcb_window_t other = xcb_generate_id(o);
-  xcb_create_window(o, XCB_COPY_FROM_PARENT, other, m_server->Root(), 0, 0, 300, 300, 0,
-                    XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
-  xcb_map_window(o, other);
+  const xcb_window_t other = MapWindowOverOurs();
   xcb_flush(o);
   auto topmost = [&] {
     auto* tree = xcb_query_tree_reply(o, xcb_query_tree(o, m_server->Root()), nullptr);
