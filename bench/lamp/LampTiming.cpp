@@ -34,6 +34,7 @@
 #include "afx/AfxApp.h"
 #include "afx/AfxRun.h"
 #include "afx/AfxWnd.h"
+#include "backend/WindowFit.h"
 #include "backend/x11/X11Backend.h"
 #include "clock/Clock.h"
 #include "gdi/Gdi.h"
@@ -438,17 +439,27 @@ bool ParseOptions(int argc, char** argv, Options* options) {
   return true;
 }
 
+// The window as the program opens it, on the display the environment names.
+platform::BackendOptions DisplayOptions() {
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return {.title = u"norvale",
+          .scale = platform::ScaleSetting(std::getenv("NORVALE_SCALE")),
+          .x11Display = display != nullptr ? display : "",
+          .waylandDisplay = wayland != nullptr ? wayland : ""};
+}
+
 std::unique_ptr<platform::Backend> OpenDisplay(const Options& options) {
   if (!options.window) return nullptr;
   if (options.x11Window) {
     std::string error;
-    auto display = platform::x11::CreateX11Backend(u"norvale", &error);
+    auto display = platform::x11::CreateX11Backend(DisplayOptions(), &error);
     if (!display) std::fprintf(stderr, "lamp: %s\n", error.c_str());
     return display;
   }
 #if NORVALE_BENCH_HAVE_SDL2
   std::string error;
-  auto display = platform::sdl2::CreateSdl2Backend(u"norvale", &error);
+  auto display = platform::sdl2::CreateSdl2Backend(DisplayOptions(), &error);
   if (!display) std::fprintf(stderr, "lamp: %s\n", error.c_str());
   return display;
 #else

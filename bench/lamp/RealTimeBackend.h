@@ -61,7 +61,7 @@ public:
   void SetClipboardText(const std::u16string& text) override { m_clipboard = text; }
   void SetTitle(const std::u16string& title) override;
   void SetIcon(int width, int height, std::span<const std::uint32_t> argb) override;
-  void Raise() override {}
+  void Raise(const std::string& /*activationToken*/) override {}
 
 private:
   struct Scheduled {

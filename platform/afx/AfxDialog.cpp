@@ -8,8 +8,8 @@
 #include "afx/AfxExceptions.h"
 #include "afx/MainWindowClosing.h"
 #include "dialog/Dialog.h"
+#include "window/Desktop.h"
 #include "window/Window.h"
-#include "window/WindowSystem.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ namespace {
 void ShowCaptionOnDesktop(const CDialog& dialog, const char16_t* caption) {
   const CWinApp* app = AfxGetApp();
   if (app == nullptr || app->m_pMainWnd != &dialog) return;
-  platform::window::CurrentBackend().SetTitle(caption != nullptr ? caption : u"");
+  platform::window::SetDesktopTitle(caption != nullptr ? caption : u"");
 }
 
 // Every message of an MFC-style dialog passes here. A platform exception escaping a handler

@@ -2,7 +2,6 @@
 // the real clock, then the application's own start and end.
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -23,6 +22,7 @@
 #include "text/Text.h"
 #include "win/QuietThread.h"
 #include "win/Utf.h"
+#include "window/Desktop.h"
 #include "window/WindowSystem.h"
 
 namespace {
@@ -34,40 +34,6 @@ std::string ExecutablePath(const char* argv0) {
   if (!path.empty()) return path;
   return argv0 ? argv0 : "norvale";
 }
-
-// Another start of the program asks this one to come to the front. The request arrives on the
-// instance check's own thread; the desktop window is raised on the UI thread, the next time the
-// window system reads input.
-std::atomic<bool> g_raiseRequested{false};
-std::atomic<platform::Backend*> g_backend{nullptr};
-
-class RaisingBackend final : public platform::Backend {
-public:
-  explicit RaisingBackend(std::unique_ptr<platform::Backend> inner) : m_inner(std::move(inner)) {}
-
-  void Present(std::span<const std::uint32_t> screen,
-               std::span<const platform::ScreenRect> changed) override {
-    m_inner->Present(screen, changed);
-  }
-  std::optional<platform::InputEvent> PollInput() override {
-    if (g_raiseRequested.exchange(false)) m_inner->Raise();
-    return m_inner->PollInput();
-  }
-  void WaitInput() override {
-    if (!g_raiseRequested.load()) m_inner->WaitInput();
-  }
-  void Wake() override { m_inner->Wake(); }
-  std::u16string GetClipboardText() override { return m_inner->GetClipboardText(); }
-  void SetClipboardText(const std::u16string& text) override { m_inner->SetClipboardText(text); }
-  void SetTitle(const std::u16string& title) override { m_inner->SetTitle(title); }
-  void SetIcon(int width, int height, std::span<const std::uint32_t> argb) override {
-    m_inner->SetIcon(width, height, argb);
-  }
-  void Raise() override { m_inner->Raise(); }
-
-private:
-  std::unique_ptr<platform::Backend> m_inner;
-};
 
 // The program's name, for the lines the program prints on standard error.
 std::string g_name = "norvale";
@@ -104,10 +70,10 @@ int main(int argc, char** argv) {
   // offscreen driver, as tests run it) holding the lock would send every later start to a
   // window nobody can see.
   if (platform::afx::DesktopBackendShowsWindow()) {
-    instance = platform::instance::CheckSingleInstance({}, [] {
-      g_raiseRequested = true;
-      if (platform::Backend* backend = g_backend.load()) backend->Wake();
-    });
+    // Another start asks this one to come to the front on the instance check's own thread;
+    // the window system makes the raise on the program's thread.
+    instance = platform::instance::CheckSingleInstance(
+        {}, [] { platform::window::RequestDesktopRaise({}); });
     if (instance.decision() == platform::instance::Decision::AlreadyRunning) {
       std::fprintf(stderr, "%s: Norvale is already running; it was brought to the front\n",
                    name.c_str());
@@ -135,7 +101,8 @@ int main(int argc, char** argv) {
     std::string error;
     std::unique_ptr<platform::Backend> desktop;
     const auto openWindow = [&] {
-      desktop = platform::afx::OpenDesktopBackend(platform::afx::ApplicationName(exe), &error);
+      desktop = platform::afx::OpenDesktopBackend(
+          platform::afx::ReadBackendOptions(platform::afx::ApplicationName(exe)), &error);
     };
     if (platform::text::HasBuiltInGlyphs(platform::gdi::SystemFontData())) {
       openWindow();
@@ -150,8 +117,6 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
       return 1;
     }
-    RaisingBackend backend(std::move(desktop));
-    g_backend = &backend;
     if (instance.guard != nullptr) {
       // Later starts are answered from now on, as there is a window to bring to the front; and
       // no longer once it begins to close, so a start made then opens a window of its own.
@@ -163,14 +128,13 @@ int main(int argc, char** argv) {
     }
 
     platform::RealClock clock;
-    platform::window::Start(backend, clock);
+    platform::window::Start(*desktop, clock);
     const int result = platform::afx::RunApplication(exe);
     platform::window::Stop();
 
     // The instance check's thread may still call into the back end until its guard is gone.
     platform::afx::SetMainWindowClosingHandler(nullptr);
     instance.guard.reset();
-    g_backend = nullptr;
     return result;
   });
 }

@@ -7,8 +7,8 @@
 #include "gdi/Gdi.h"
 #include "gdi/GdiInternal.h"
 #include "resource/Resource.h"
+#include "window/Desktop.h"
 #include "window/Window.h"
-#include "window/WindowSystem.h"
 
 namespace platform::afx {
 
@@ -16,14 +16,13 @@ namespace {
 
 // The desktop window carries the program's own icon (the icon group 128 when there is one).
 void ShowIdentity(CWinApp& app) {
-  Backend& backend = window::CurrentBackend();
-  backend.SetTitle(std::u16string(app.m_pszAppName ? app.m_pszAppName : u""));
+  window::SetDesktopTitle(std::u16string(app.m_pszAppName ? app.m_pszAppName : u""));
   HICON icon = ::LoadIconSized(resource::ProgramInstance(), MAKEINTRESOURCE(128), 32, 32);
   if (icon == nullptr) return;
   int width = 0;
   int height = 0;
   std::vector<std::uint32_t> argb;
-  if (gdi::IconPixels(icon, &width, &height, &argb)) backend.SetIcon(width, height, argb);
+  if (gdi::IconPixels(icon, &width, &height, &argb)) window::SetDesktopIcon(width, height, argb);
   ::DestroyIcon(icon);
 }
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "backend/WindowFit.h"
 #include "backend/sdl2/Module.h"
 #include "backend/sdl2/VideoDriver.h"
 #include "backend/x11/X11Backend.h"
@@ -28,7 +29,7 @@ std::string ProgramFolder() {
 // SDL2 and what it pulls in (audio, D-Bus, Wayland, DRM) are mapped only on this path. The
 // module is looked for only in the program's own places, never on a search path the
 // environment could change.
-std::unique_ptr<Backend> LoadSdl2Backend(const std::u16string& title, std::string* error) {
+std::unique_ptr<Backend> LoadSdl2Backend(const BackendOptions& options, std::string* error) {
   void* module = nullptr;
   std::string tried;
   // Next to the program (the build tree), in the library folder beside its bin/ (an install
@@ -58,7 +59,7 @@ std::unique_ptr<Backend> LoadSdl2Backend(const std::u16string& title, std::strin
     return nullptr;
   }
   char why[512] = {};
-  std::unique_ptr<Backend> backend(create(title.data(), title.size(), why, sizeof why));
+  std::unique_ptr<Backend> backend(create(&options, why, sizeof why));
   if (!backend && error != nullptr) *error = why;
   return backend;
 }
@@ -86,24 +87,41 @@ bool DesktopBackendShowsWindow() {
                             std::getenv("DISPLAY"), std::getenv("SDL_VIDEODRIVER"));
 }
 
-std::unique_ptr<Backend> OpenDesktopBackend(const std::u16string& title, std::string* error) {
+// The value of an environment variable, empty where it is unset.
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+BackendOptions ReadBackendOptions(const std::u16string& title) {
+  BackendOptions options;
+  options.title = title;
+  options.appId = NORVALE_APP_ID;
+  // An unusable NORVALE_SCALE has been reported by the program's start already.
+  options.scale = ScaleSetting(std::getenv("NORVALE_SCALE"));
+  options.x11Display = Environment("DISPLAY");
+  options.waylandDisplay = Environment("WAYLAND_DISPLAY");
+  options.x11NoSharedMemory = Environment("NORVALE_X11_NOSHM") == "1";
+  return options;
+}
+
+std::unique_ptr<Backend> OpenDesktopBackend(const BackendOptions& options, std::string* error) {
   std::string warning;
   const BackendSetting setting = ParseBackendSetting(std::getenv("NORVALE_BACKEND"), &warning);
   if (!warning.empty())
     std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, warning.c_str());
-  if (setting == BackendSetting::Sdl2) return LoadSdl2Backend(title, error);
+  if (setting == BackendSetting::Sdl2) return LoadSdl2Backend(options, error);
   std::string x11Error;
-  auto x11 = x11::CreateX11Backend(title, &x11Error);
+  auto x11 = x11::CreateX11Backend(options, &x11Error);
   if (x11 || setting == BackendSetting::X11) {
     if (!x11 && error != nullptr) *error = x11Error;
     return x11;
   }
   // No X display answered: SDL2 finds whatever else there is (a Wayland compositor).
-  auto sdl2 = LoadSdl2Backend(title, error);
+  auto sdl2 = LoadSdl2Backend(options, error);
   // Where DISPLAY names a server, that server not answering is what the user needs to hear;
   // SDL2's own reason (its X11 driver failing on the same display) would only hide it.
-  const char* display = std::getenv("DISPLAY");
-  if (!sdl2 && display != nullptr && *display != '\0' && error != nullptr) *error = x11Error;
+  if (!sdl2 && !options.x11Display.empty() && error != nullptr) *error = x11Error;
   return sdl2;
 }
 

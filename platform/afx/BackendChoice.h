@@ -24,8 +24,13 @@ bool BackendShowsWindow(BackendSetting setting, const char* display, const char*
 // The same for this process's environment.
 bool DesktopBackendShowsWindow();
 
+// The settings of the desktop window, read once from this process's environment: the scale, the
+// displays, the X11 presenting switch, and the launcher's activation token, which is taken out
+// of the environment so that programs started from this one do not use it again.
+BackendOptions ReadBackendOptions(const std::u16string& title);
+
 // Opens the back end NORVALE_BACKEND asks for, or the automatic choice; null with a one-line
 // reason in `error` when none can be opened.
-std::unique_ptr<Backend> OpenDesktopBackend(const std::u16string& title, std::string* error);
+std::unique_ptr<Backend> OpenDesktopBackend(const BackendOptions& options, std::string* error);
 
 }  // namespace platform::afx

@@ -40,9 +40,12 @@ int AutomaticScale(PixelSize usable, PixelSize frame) {
   return std::max(1, LargestFit(width, height));
 }
 
+int ChooseScale(PixelSize usable, PixelSize frame, std::optional<int> forced) {
+  return forced ? *forced : AutomaticScale(usable, frame);
+}
+
 int ChooseScale(PixelSize usable, PixelSize frame, const char* setting) {
-  if (const std::optional<int> forced = ScaleSetting(setting)) return *forced;
-  return AutomaticScale(usable, frame);
+  return ChooseScale(usable, frame, ScaleSetting(setting));
 }
 
 ScreenPlacement PlaceScreen(PixelSize window) {

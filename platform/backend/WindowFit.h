@@ -37,7 +37,9 @@ std::string ScaleSettingWarning(const char* value);
 // display less panels and docks; 1 when not even that fits or the display could not be measured.
 int AutomaticScale(PixelSize usable, PixelSize frame);
 
-// NORVALE_SCALE's factor when it is valid, else the automatic one.
+// The forced factor when there is one, else the automatic one.
+int ChooseScale(PixelSize usable, PixelSize frame, std::optional<int> forced);
+// The same for NORVALE_SCALE's text.
 int ChooseScale(PixelSize usable, PixelSize frame, const char* setting);
 
 // Where the device screen is drawn in a window: at `scale`, its top-left pixel at (left, top) in

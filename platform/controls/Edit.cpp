@@ -21,6 +21,7 @@
 #include "controls/LineMeasure.h"
 #include "gdi/Gdi.h"
 #include "text/Text.h"
+#include "window/Desktop.h"
 #include "window/RunState.h"
 #include "window/Window.h"
 #include "window/WindowSystem.h"
@@ -118,7 +119,7 @@ void DeleteWith(HWND hwnd, EditState& state, bool (EditBuffer::*erase)()) {
 
 void OnCopy(EditState& state) {
   if (state.buffer.HasSelection()) {
-    window::CurrentBackend().SetClipboardText(state.buffer.SelectedText());
+    window::SetDesktopClipboardText(state.buffer.SelectedText());
   }
 }
 
@@ -134,7 +135,7 @@ void OnCut(HWND hwnd, EditState& state) {
 
 // A single-line edit takes a pasted text up to its first line break, without null units.
 void OnPaste(HWND hwnd, EditState& state) {
-  const std::u16string line = SingleLine(window::CurrentBackend().GetClipboardText());
+  const std::u16string line = SingleLine(window::DesktopClipboardText());
   if (!line.empty()) Enter(hwnd, state, line);
 }
 

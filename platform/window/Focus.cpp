@@ -103,7 +103,7 @@ BOOL SetForegroundWindow(HWND hwnd) {
   if (!top || top->destroying) return FALSE;
   Activate(top->self, WA_ACTIVE);
   BringToTop(top->self);
-  if (Sys().backend) Sys().backend->Raise();
+  if (Sys().backend) Sys().backend->Raise({});
   return TRUE;
 }
 

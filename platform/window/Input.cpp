@@ -157,6 +157,7 @@ void Translate(const InputEvent& ev) {
 void PullInput() {
   Backend* backend = Sys().backend;
   if (!backend) return;
+  MakeRequestedRaise();
   const std::size_t before = QueueLength();
   while (QueueLength() == before) {
     std::optional<InputEvent> ev = backend->PollInput();

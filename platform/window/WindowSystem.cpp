@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "gdi/Gdi.h"
+#include "window/Input.h"
 #include "window/RunState.h"
 #include "window/Window.h"
 #include "window/WindowState.h"
@@ -19,6 +20,7 @@ void Start(Backend& backend, Clock& clock) {
   sys.backend = &backend;
   sys.running = true;
   SetCurrentClock(&clock);
+  AttachRaiseRequests(&backend);
 }
 
 void SetWorkArea(const RECT& area) {
@@ -31,6 +33,7 @@ RECT WorkArea() {
 
 void Stop() {
   System& sys = Sys();
+  AttachRaiseRequests(nullptr);
   sys.stopping = true;
   // Top levels from the top, until none is left. A procedure that makes new windows while
   // being destroyed could keep this going, so the rounds are bounded.
@@ -47,11 +50,6 @@ void Stop() {
 
 bool IsRunning() {
   return Sys().running;
-}
-
-Backend& CurrentBackend() {
-  if (!Sys().backend) throw std::logic_error("the window system is not running");
-  return *Sys().backend;
 }
 
 int LiveWindowCount() {

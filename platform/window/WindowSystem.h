@@ -24,7 +24,6 @@ void Start(Backend& backend, Clock& clock);
 // Destroys every window left, unregisters the classes, drops the queue.
 void Stop();
 bool IsRunning();
-Backend& CurrentBackend();
 
 // Composes every changed part of the screen and presents it now (a picture control calls it
 // once it has drawn a new picture, so the picture is on the display before STM_SETIMAGE

@@ -24,10 +24,7 @@ std::optional<InputEvent> HeadlessBackend::PollInput() {
 
 void HeadlessBackend::WaitInput() {
   ++m_waits;
-  if (m_woken) {
-    m_woken = false;
-    return;
-  }
+  if (m_woken.exchange(false)) return;
   if (m_idle && m_idle()) return;
   if (!m_script.empty()) {
     m_clock.AdvanceTo(m_script.front().atMs);

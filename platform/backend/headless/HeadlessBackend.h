@@ -2,6 +2,7 @@
 // the virtual timeline, and fails a run that waits for input the script will never give.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -61,19 +62,23 @@ public:
   int IconWidth() const { return m_iconWidth; }
   int IconHeight() const { return m_iconHeight; }
   const std::vector<std::uint32_t>& Icon() const { return m_icon; }
-  int RaiseCount() const { return m_raises; }
+  int RaiseCount() const { return static_cast<int>(m_raiseTokens.size()); }
+  // The activation token of each raise, in order (empty where none was given).
+  const std::vector<std::string>& RaiseTokens() const { return m_raiseTokens; }
   int WaitCount() const { return m_waits; }
 
   // Backend.
   void Present(std::span<const std::uint32_t> screen, std::span<const ScreenRect> changed) override;
   std::optional<InputEvent> PollInput() override;
   void WaitInput() override;
-  void Wake() override { m_woken = true; }
+  void Wake() override { m_woken.store(true); }
   std::u16string GetClipboardText() override { return m_clipboard; }
   void SetClipboardText(const std::u16string& text) override { m_clipboard = text; }
   void SetTitle(const std::u16string& title) override { m_title = title; }
   void SetIcon(int width, int height, std::span<const std::uint32_t> argb) override;
-  void Raise() override { ++m_raises; }
+  void Raise(const std::string& activationToken) override {
+    m_raiseTokens.push_back(activationToken);
+  }
 
 private:
   struct Scheduled {
@@ -88,14 +93,14 @@ private:
   std::deque<Frame> m_frames;
   std::size_t m_keepFrames = 0;
   std::size_t m_presented = 0;
-  bool m_woken = false;
+  std::atomic<bool> m_woken{false};  // Wake may come from another thread
   int m_waits = 0;
   std::u16string m_clipboard;
   std::u16string m_title;
   int m_iconWidth = 0;
   int m_iconHeight = 0;
   std::vector<std::uint32_t> m_icon;
-  int m_raises = 0;
+  std::vector<std::string> m_raiseTokens;
 };
 
 // Writes `pixels` (0xAARRGGBB, top row first, width × height of them) as a PNG, RGBA when

@@ -9,9 +9,9 @@
 #include "backend/sdl2/Sdl2Backend.h"
 
 extern "C" __attribute__((visibility("default"))) platform::Backend* NorvaleCreateSdl2Backend(
-    const char16_t* title, std::size_t titleLength, char* error, std::size_t errorSize) {
+    const platform::BackendOptions* options, char* error, std::size_t errorSize) {
   std::string why;
-  auto backend = platform::sdl2::CreateSdl2Backend(std::u16string(title, titleLength), &why);
+  auto backend = platform::sdl2::CreateSdl2Backend(*options, &why);
   if (!backend && error != nullptr && errorSize > 0) {
     const std::size_t n = std::min(why.size(), errorSize - 1);
     std::memcpy(error, why.data(), n);

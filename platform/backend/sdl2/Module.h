@@ -8,9 +8,8 @@
 #include "backend/Backend.h"
 
 extern "C" {
-using NorvaleCreateSdl2BackendFn = platform::Backend* (*)(const char16_t* title,
-                                                          std::size_t titleLength, char* error,
-                                                          std::size_t errorSize);
+using NorvaleCreateSdl2BackendFn = platform::Backend* (*)(const platform::BackendOptions* options,
+                                                          char* error, std::size_t errorSize);
 }
 
 // The module's file name and the entry point's symbol.

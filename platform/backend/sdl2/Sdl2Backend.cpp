@@ -41,9 +41,8 @@ void SetError(std::string* error, const char* what) {
 // anybody can see. Wayland is tried only where a compositor is announced, since its library
 // complains on standard error when it finds none. SDL_VIDEODRIVER, when set, still wins
 // (tests choose "dummy" that way).
-std::string DesktopDrivers() {
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return wayland != nullptr && *wayland != '\0' ? "x11,wayland" : "x11";
+std::string DesktopDrivers(const BackendOptions& options) {
+  return options.waylandDisplay.empty() ? "x11" : "x11,wayland";
 }
 
 bool IsX11() {
@@ -78,14 +77,14 @@ int SDLCALL FilterEvent(void* backend, SDL_Event* event) {
 
 }  // namespace
 
-std::unique_ptr<Backend> CreateSdl2Backend(const std::u16string& title, std::string* error) {
+std::unique_ptr<Backend> CreateSdl2Backend(const BackendOptions& options, std::string* error) {
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   // The close button is reported once, as the window's close, so one click never gives two close
   // requests. Termination signals are the platform's own (they end the process at once, whatever
   // the program is doing): SDL installs no handlers that would turn them into SDL_QUIT.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, DesktopDrivers().c_str());
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, DesktopDrivers(options).c_str());
   SDL_ClearError();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     SetError(error, "cannot open a display");
@@ -98,15 +97,14 @@ std::unique_ptr<Backend> CreateSdl2Backend(const std::u16string& title, std::str
   if (IsX11()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const std::uint32_t events = SDL_RegisterEvents(2);
   const PixelSize usable = UsableArea();
-  const char* setting = std::getenv("NORVALE_SCALE");
-  int scale = ChooseScale(usable, {}, setting);
-  SDL_Window* window =
-      SDL_CreateWindow(Utf16ToUtf8(title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
-  if (window != nullptr && !ScaleSetting(setting)) {
+  int scale = ChooseScale(usable, {}, options.scale);
+  SDL_Window* window = SDL_CreateWindow(Utf16ToUtf8(options.title).c_str(), SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
+                                        kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+  if (window != nullptr && !options.scale) {
     // The frame is known once the window is up: a factor at which it would not fit after all
     // (a tall title bar on a display just large enough) is given up for the next smaller one.
-    const int fitting = ChooseScale(usable, FrameOf(window), setting);
+    const int fitting = ChooseScale(usable, FrameOf(window), options.scale);
     if (fitting < scale) {
       scale = fitting;
       SDL_SetWindowSize(window, kScreenWidth * scale, kScreenHeight * scale);
@@ -355,7 +353,7 @@ void Sdl2Backend::SetIcon(int width, int height, std::span<const std::uint32_t> 
   SDL_FreeSurface(icon);
 }
 
-void Sdl2Backend::Raise() {
+void Sdl2Backend::Raise(const std::string& /*activationToken*/) {
   SDL_RestoreWindow(m_window);
   SDL_RaiseWindow(m_window);
 }

@@ -29,7 +29,7 @@ namespace platform::sdl2 {
 // exists at a time. On X11, another client destroying the window ends the program with one line
 // on standard error and exit status 1. Without a display (SDL's video
 // cannot start, e.g. no DISPLAY) it returns null and puts a one-line reason in `error`.
-std::unique_ptr<Backend> CreateSdl2Backend(const std::u16string& title, std::string* error);
+std::unique_ptr<Backend> CreateSdl2Backend(const BackendOptions& options, std::string* error);
 
 class Sdl2Backend final : public Backend {
   struct Token {
@@ -53,7 +53,7 @@ public:
   void SetClipboardText(const std::u16string& text) override;
   void SetTitle(const std::u16string& title) override;
   void SetIcon(int width, int height, std::span<const std::uint32_t> argb) override;
-  void Raise() override;
+  void Raise(const std::string& activationToken) override;
 
   // The whole factor between screen and window pixels, and where the screen sits in the window,
   // as of the last present.
@@ -66,7 +66,7 @@ public:
   // SDL drops it from its own queue); anything else stays for Handle (true).
   bool KeepInSdlQueue(const SDL_Event& event);
 
-  friend std::unique_ptr<Backend> CreateSdl2Backend(const std::u16string&, std::string*);
+  friend std::unique_ptr<Backend> CreateSdl2Backend(const BackendOptions&, std::string*);
 
 private:
   enum class Handled { Input, Wake, Other };

@@ -15,8 +15,8 @@
 
 namespace platform::x11 {
 
-Connection::Connection(xcb_connection_t* connection, int screen)
-    : m_c(connection), m_screenNumber(screen), m_screen(nullptr) {
+Connection::Connection(xcb_connection_t* connection, int screen, std::string display)
+    : m_c(connection), m_screenNumber(screen), m_display(std::move(display)), m_screen(nullptr) {
   auto roots = xcb_setup_roots_iterator(xcb_get_setup(connection));
   for (int i = 0; i < screen && roots.rem > 1; ++i) xcb_screen_next(&roots);
   m_screen = roots.data;
@@ -67,8 +67,7 @@ void Connection::End(const std::string& what) {
 }
 
 void Connection::Lost() const {
-  const char* display = std::getenv("DISPLAY");
-  End(std::string("lost the connection to the X display ") + (display != nullptr ? display : ""));
+  End("lost the connection to the X display " + m_display);
 }
 
 void Connection::CheckAlive() {

@@ -44,7 +44,8 @@ struct Atoms {
 class Connection {
 public:
   // Takes over an open connection on screen `screen` and interns the atoms (one round trip).
-  Connection(xcb_connection_t* connection, int screen);
+  // `display`: the display's name, for the line said when it is lost.
+  Connection(xcb_connection_t* connection, int screen, std::string display);
   ~Connection();
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
@@ -91,6 +92,7 @@ private:
 
   xcb_connection_t* m_c;
   int m_screenNumber;
+  std::string m_display;
   const xcb_screen_t* m_screen;
   Atoms m_atoms;
   std::deque<EventPtr> m_setAside;

@@ -41,19 +41,14 @@ void Scale(std::span<const std::uint32_t> screen, const ScreenRect& rect, int k,
 // a whole frame goes in four puts, and the memory is a quarter of a frame's.
 constexpr int kBandRows = 80;
 
-bool ShmDisabled() {
-  const char* value = std::getenv("NORVALE_X11_NOSHM");
-  return value != nullptr && std::strcmp(value, "1") == 0;
-}
-
 }  // namespace
 
-Presenter::Presenter(Connection& connection, xcb_window_t window)
+Presenter::Presenter(Connection& connection, xcb_window_t window, bool sharedMemory)
     : m_conn(connection), m_window(window), m_gc(xcb_generate_id(connection.Get())) {
   xcb_connection_t* c = m_conn.Get();
   const std::uint32_t values[] = {kBorderColour, 0};
   xcb_create_gc(c, m_gc, m_window, XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES, values);
-  if (!ShmDisabled()) {
+  if (sharedMemory) {
     const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c, &xcb_shm_id);
     m_shmWanted = shm != nullptr && shm->present != 0;
   }

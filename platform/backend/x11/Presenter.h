@@ -18,7 +18,8 @@ namespace platform::x11 {
 
 class Presenter {
 public:
-  Presenter(Connection& connection, xcb_window_t window);
+  // `sharedMemory`: whether MIT-SHM may be used where the server offers it.
+  Presenter(Connection& connection, xcb_window_t window, bool sharedMemory);
   ~Presenter();
   Presenter(const Presenter&) = delete;
   Presenter& operator=(const Presenter&) = delete;

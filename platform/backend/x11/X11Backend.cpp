@@ -11,7 +11,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <utility>
@@ -77,7 +76,7 @@ class X11Backend final : public Backend {
 public:
   // `scale` is the factor the window opens at; `automatic` whether it was chosen from `usable`
   // (then a window manager's frame that makes it too large for the work area shrinks it).
-  X11Backend(std::unique_ptr<Connection> conn, const std::u16string& title, int scale,
+  X11Backend(std::unique_ptr<Connection> conn, const BackendOptions& options, int scale,
              bool automatic, PixelSize usable);
   ~X11Backend() override;
   X11Backend(const X11Backend&) = delete;
@@ -91,7 +90,7 @@ public:
   void SetClipboardText(const std::u16string& text) override;
   void SetTitle(const std::u16string& title) override;
   void SetIcon(int width, int height, std::span<const std::uint32_t> argb) override;
-  void Raise() override;
+  void Raise(const std::string& activationToken) override;
 
   bool Valid() const { return m_wake >= 0; }
 
@@ -134,12 +133,12 @@ xcb_window_t CreateWindow(Connection& conn, int scale) {
   return window;
 }
 
-X11Backend::X11Backend(std::unique_ptr<Connection> conn, const std::u16string& title, int scale,
+X11Backend::X11Backend(std::unique_ptr<Connection> conn, const BackendOptions& options, int scale,
                        bool automatic, PixelSize usable)
     : m_owned(std::move(conn)),
       m_conn(*m_owned),
       m_window(CreateWindow(m_conn, scale)),
-      m_presenter(m_conn, m_window),
+      m_presenter(m_conn, m_window, !options.x11NoSharedMemory),
       m_clipboard(m_conn, m_window),
       m_wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
       m_automatic(automatic),
@@ -177,7 +176,7 @@ X11Backend::X11Backend(std::unique_ptr<Connection> conn, const std::u16string& t
   const std::int32_t position[] = {static_cast<std::int32_t>(hints[1]),
                                    static_cast<std::int32_t>(hints[2])};
   xcb_configure_window(c, m_window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, position);
-  SetTitle(title);
+  SetTitle(options.title);
   xcb_map_window(c, m_window);
   m_conn.Flush();
   WaitMapped();
@@ -449,7 +448,7 @@ void X11Backend::SetIcon(int width, int height, std::span<const std::uint32_t> a
   m_conn.Flush();
 }
 
-void X11Backend::Raise() {
+void X11Backend::Raise(const std::string& /*activationToken*/) {
   xcb_connection_t* c = m_conn.Get();
   const xcb_window_t root = m_conn.Screen().root;
   // Mapped again in case it was iconified; then the window manager is asked to activate it, as
@@ -474,31 +473,28 @@ void X11Backend::Raise() {
 
 }  // namespace
 
-std::unique_ptr<Backend> CreateX11Backend(const std::u16string& title, std::string* error) {
+std::unique_ptr<Backend> CreateX11Backend(const BackendOptions& options, std::string* error) {
   auto fail = [&](const std::string& why) -> std::unique_ptr<Backend> {
     if (error != nullptr) *error = why;
     return nullptr;
   };
-  const char* display = std::getenv("DISPLAY");
-  if (display == nullptr || *display == '\0')
-    return fail("cannot open a display: DISPLAY is not set");
+  const std::string& display = options.x11Display;
+  if (display.empty()) return fail("cannot open a display: DISPLAY is not set");
   int screenNumber = 0;
-  xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
+  xcb_connection_t* c = xcb_connect(display.c_str(), &screenNumber);
   if (xcb_connection_has_error(c) != 0) {
     xcb_disconnect(c);
-    return fail(std::string("cannot open a display: cannot connect to X display ") + display);
+    return fail("cannot open a display: cannot connect to X display " + display);
   }
-  auto conn = std::make_unique<Connection>(c, screenNumber);
+  auto conn = std::make_unique<Connection>(c, screenNumber, display);
   if (!DrawableVisual(c, conn->Screen())) {
     return fail("cannot open a window: the X display has no 24-bit true-colour visual");
   }
-  // An unusable NORVALE_SCALE has been reported by the program's start already.
-  const char* setting = std::getenv("NORVALE_SCALE");
   const PixelSize usable = UsableArea(*conn);
-  const bool automatic = !ScaleSetting(setting).has_value();
+  const bool automatic = !options.scale.has_value();
   // The frame is not known before the window is framed; it is taken into account then.
-  const int scale = ChooseScale(usable, PixelSize{0, 0}, setting);
-  auto backend = std::make_unique<X11Backend>(std::move(conn), title, scale, automatic, usable);
+  const int scale = ChooseScale(usable, PixelSize{0, 0}, options.scale);
+  auto backend = std::make_unique<X11Backend>(std::move(conn), options, scale, automatic, usable);
   if (!backend->Valid()) return fail("cannot open a window: no eventfd");
   return backend;
 }

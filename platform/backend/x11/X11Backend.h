@@ -10,10 +10,11 @@
 
 namespace platform::x11 {
 
-// Connects to the X display, opens the window titled `title` and returns it mapped. Without a
+// Connects to the X display `options` name, opens the window with their title and scale and
+// returns it mapped. Without a
 // display (or one this back end cannot draw on) it returns null and puts a one-line reason in
 // `error`. Once the display goes away later, the back end prints one line on standard error and
 // ends the process with a non-zero status: there is nothing left to show the program on.
-std::unique_ptr<Backend> CreateX11Backend(const std::u16string& title, std::string* error);
+std::unique_ptr<Backend> CreateX11Backend(const BackendOptions& options, std::string* error);
 
 }  // namespace platform::x11

@@ -137,9 +137,9 @@ TEST(HeadlessBackendTest, KeepsClipboardTitleIconAndRaisesForTests) {
   backend.SetIcon(2, 2, icon);
   EXPECT_EQ(backend.IconWidth(), 2);
   EXPECT_EQ(backend.Icon(), std::vector<std::uint32_t>(std::begin(icon), std::end(icon)));
-  backend.Raise();
-  backend.Raise();
-  EXPECT_EQ(backend.RaiseCount(), 2);
+  backend.Raise("token-1");
+  backend.Raise({});
+  EXPECT_EQ(backend.RaiseTokens(), (std::vector<std::string>{"token-1", ""}));
 }
 
 }  // namespace

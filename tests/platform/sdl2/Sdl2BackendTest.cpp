@@ -52,19 +52,15 @@ class Sdl2BackendTest : public ::testing::Test {
 protected:
   void SetUp() override {
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ::setenv("NORVALE_SCALE", "3", 1);
     std::string error;
-    m_backend = CreateSdl2Backend(u"Norvale \u00e8 \U0001F600", &error);
+    m_backend = CreateSdl2Backend({.title = u"Norvale \u00e8 \U0001F600", .scale = 3}, &error);
     ASSERT_NE(m_backend, nullptr) << error;
     m_sdl = dynamic_cast<Sdl2Backend*>(m_backend.get());
     ASSERT_NE(m_sdl, nullptr);
     for (int y = 0; y < kScreenHeight; ++y)
       for (int x = 0; x < kScreenWidth; ++x) m_screen[y * kScreenWidth + x] = (y << 12) | (x << 2);
   }
-  void TearDown() override {
-    m_backend.reset();
-    ::unsetenv("NORVALE_SCALE");
-  }
+  void TearDown() override { m_backend.reset(); }
 
   void PresentWhole() {
     const ScreenRect whole{0, 0, kScreenWidth, kScreenHeight};
@@ -406,7 +402,7 @@ TEST_F(Sdl2BackendTest, TitleAndIcon) {
   m_backend->SetIcon(16, 16, icon);
   m_backend->SetIcon(32, 32, icon);
   m_backend->SetIcon(0, 16, icon);
-  m_backend->Raise();
+  m_backend->Raise({});
 }
 
 TEST(Sdl2BackendCreate, NoDisplayGivesNullAndOneLineReason) {
@@ -422,7 +418,7 @@ TEST(Sdl2BackendCreate, NoDisplayGivesNullAndOneLineReason) {
       ::unsetenv("SDL_VIDEODRIVER");
     }
     std::string error;
-    EXPECT_EQ(CreateSdl2Backend(u"Norvale", &error), nullptr) << driver;
+    EXPECT_EQ(CreateSdl2Backend({.title = u"Norvale"}, &error), nullptr) << driver;
     EXPECT_FALSE(error.empty()) << driver;
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     EXPECT_EQ(SDL_WasInit(0), 0u) << "SDL left running after a failed start";
@@ -431,30 +427,26 @@ TEST(Sdl2BackendCreate, NoDisplayGivesNullAndOneLineReason) {
   // And a working start after the failed ones.
   ::setenv("SDL_VIDEODRIVER", "dummy", 1);
   std::string error;
-  EXPECT_NE(CreateSdl2Backend(u"Norvale", &error), nullptr) << error;
+  EXPECT_NE(CreateSdl2Backend({.title = u"Norvale"}, &error), nullptr) << error;
 }
 
 TEST(Sdl2BackendCreate, ScaleComesFromTheDisplayUnlessSet) {
   ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-  ::unsetenv("NORVALE_SCALE");
   std::string error;
-  auto backend = CreateSdl2Backend(u"Norvale", &error);
+  auto backend = CreateSdl2Backend({.title = u"Norvale"}, &error);
   ASSERT_NE(backend, nullptr) << error;
   // The dummy display is 1024 x 768, where two take 640 of its 768 lines and three too many.
   EXPECT_EQ(dynamic_cast<Sdl2Backend&>(*backend).Scale(), 2);
   backend.reset();
   for (const char* setting : {"8", "1"}) {
-    ::setenv("NORVALE_SCALE", setting, 1);
-    backend = CreateSdl2Backend(u"Norvale", &error);
+    backend = CreateSdl2Backend({.title = u"Norvale", .scale = *setting - '0'}, &error);
     ASSERT_NE(backend, nullptr) << error;
     EXPECT_EQ(dynamic_cast<Sdl2Backend&>(*backend).Scale(), *setting - '0');
     backend.reset();
   }
-  ::setenv("NORVALE_SCALE", "9", 1);
-  backend = CreateSdl2Backend(u"Norvale", &error);
+  backend = CreateSdl2Backend({.title = u"Norvale", .scale = ScaleSetting("9")}, &error);
   ASSERT_NE(backend, nullptr) << error;
   EXPECT_EQ(dynamic_cast<Sdl2Backend&>(*backend).Scale(), 2);
-  ::unsetenv("NORVALE_SCALE");
 }
 
 }  // namespace

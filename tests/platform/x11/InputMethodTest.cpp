@@ -103,7 +103,7 @@ TEST(InputMethodTest, KeysGoThroughTheServerAndItsTextArrivesWhole) {
   ASSERT_TRUE(ime.Open());
   ::setenv("XMODIFIERS", "@im=norvaletest", 1);
   std::string error;
-  auto backend = CreateX11Backend(u"norvale", &error);
+  auto backend = CreateX11Backend({.title = u"norvale", .x11Display = server.Display()}, &error);
   ::unsetenv("XMODIFIERS");
   ASSERT_TRUE(backend) << error;
   const std::vector<std::uint32_t> screen(static_cast<std::size_t>(kScreenWidth) * kScreenHeight);

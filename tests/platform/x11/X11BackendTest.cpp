@@ -2,6 +2,7 @@
 // missing): the window's properties and size, presenting with and without shared memory, expose
 // and resize, the mouse and the wheel, keys, layouts, a dead key and a Compose sequence, the
 // clipboard both ways (INCR included), close, raise, the wake-up, and the loss of the display.
+#include "backend/WindowFit.h"
 #include "backend/x11/X11Backend.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +45,8 @@ protected:
     m_server = std::make_unique<XServer>(screen, options);
     if (!m_server->Running()) GTEST_SKIP() << "Xvfb did not start";
     std::string error;
-    m_backend = CreateX11Backend(u"norvale", &error);
+    m_options.x11Display = m_server->Display();
+    m_backend = CreateX11Backend(m_options, &error);
     ASSERT_TRUE(m_backend) << error;
     m_window = m_server->FindWindow();
     ASSERT_NE(m_window, 0u);
@@ -78,10 +80,10 @@ protected:
   void TearDown() override {
     m_backend.reset();
     m_server.reset();
-    ::unsetenv("NORVALE_X11_NOSHM");
-    ::unsetenv("NORVALE_SCALE");
+    m_options = {};
   }
 
+  BackendOptions m_options{.title = u"norvale"};
   std::unique_ptr<XServer> m_server;
   std::unique_ptr<Backend> m_backend;
   xcb_window_t m_window = 0;
@@ -124,10 +126,7 @@ TEST_F(X11BackendTest, WindowOpensAtTheFactorTheDisplayAndNorvaleScaleGive) {
       {"1024x768x24", "9", 480, 640},       // out of range: automatic
   };
   for (const Case& c : cases) {
-    if (c.scale != nullptr)
-      ::setenv("NORVALE_SCALE", c.scale, 1);
-    else
-      ::unsetenv("NORVALE_SCALE");
+    m_options.scale = ScaleSetting(c.scale);
     Start(c.screen);
     if (IsSkipped()) return;
     EXPECT_EQ(WindowSize(), std::make_pair(c.width, c.height)) << c.screen << " " << c.scale;
@@ -146,10 +145,10 @@ struct PresentCase {
 class X11PresentTest : public X11BackendTest, public ::testing::WithParamInterface<PresentCase> {};
 
 TEST_P(X11PresentTest, FramesChangedRectsExposeAndResizeReachTheWindow) {
-  if (GetParam().noShmSetting) ::setenv("NORVALE_X11_NOSHM", "1", 1);
+  m_options.x11NoSharedMemory = GetParam().noShmSetting;
   std::vector<std::string> options;
   if (GetParam().serverWithoutShm) options = {"-extension", "MIT-SHM"};
-  ::setenv("NORVALE_SCALE", "2", 1);
+  m_options.scale = 2;
   Start("1024x768x24", options);
   if (IsSkipped()) return;
 
@@ -208,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, X11PresentTest,
 
 TEST_F(X11BackendTest, MouseIsTheStylusAndTheWheelScrolls) {
   if (!Have("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-  ::setenv("NORVALE_SCALE", "2", 1);
+  m_options.scale = 2;
   Start();
   if (IsSkipped()) return;
   PresentAll(m_screen);
@@ -424,7 +423,7 @@ TEST_F(X11BackendTest, RaiseAsksTheWindowManagerToActivateTheWindow) {
   xcb_flush(o);
   free(xcb_get_input_focus_reply(o, xcb_get_input_focus(o), nullptr));
 
-  m_backend->Raise();
+  m_backend->Raise({});
   bool asked = false;
   for (int i = 0; i < 200 && !asked; ++i) {
     while (xcb_generic_event_t* e = xcb_poll_for_event(o)) {
@@ -456,7 +455,7 @@ TEST_F(X11BackendTest, RaiseWithoutWindowManagerPutsTheWindowOnTop) {
     return top;
   };
   ASSERT_EQ(topmost(), other);
-  m_backend->Raise();
+  m_backend->Raise({});
   // The request travels on the back end's own connection: wait until the server has done it.
   for (int i = 0; i < 200 && topmost() != m_window; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));

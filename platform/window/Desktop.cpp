@@ -1,0 +1,74 @@
+// The desktop face: title, icon and clipboard go straight to the running back end; a raise
+// request from another thread waits in a hand-off until the program's thread reads input.
+#include "window/Desktop.h"
+
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
+#include "window/Input.h"
+#include "window/WindowState.h"
+
+namespace platform::window {
+namespace {
+
+// The hand-off outlives the runs: a second start may ask before the window system starts.
+struct RaiseHandOff {
+  std::mutex mutex;
+  std::optional<std::string> token;  // the newest request not yet made
+  Backend* running = nullptr;        // the back end to wake, while a run has one
+};
+
+RaiseHandOff& HandOff() {
+  static RaiseHandOff handOff;
+  return handOff;
+}
+
+Backend& Running() {
+  if (!Sys().backend) throw std::logic_error("the window system is not running");
+  return *Sys().backend;
+}
+
+}  // namespace
+
+void SetDesktopTitle(const std::u16string& title) {
+  Running().SetTitle(title);
+}
+
+void SetDesktopIcon(int width, int height, std::span<const std::uint32_t> argb) {
+  Running().SetIcon(width, height, argb);
+}
+
+std::u16string DesktopClipboardText() {
+  return Running().GetClipboardText();
+}
+
+void SetDesktopClipboardText(const std::u16string& text) {
+  Running().SetClipboardText(text);
+}
+
+void RequestDesktopRaise(std::string activationToken) {
+  RaiseHandOff& handOff = HandOff();
+  std::lock_guard lock(handOff.mutex);
+  handOff.token = std::move(activationToken);
+  if (handOff.running != nullptr) handOff.running->Wake();
+}
+
+void AttachRaiseRequests(Backend* backend) {
+  RaiseHandOff& handOff = HandOff();
+  std::lock_guard lock(handOff.mutex);
+  handOff.running = backend;
+}
+
+void MakeRequestedRaise() {
+  RaiseHandOff& handOff = HandOff();
+  std::optional<std::string> token;
+  {
+    std::lock_guard lock(handOff.mutex);
+    token.swap(handOff.token);
+  }
+  if (token && Sys().backend != nullptr) Sys().backend->Raise(*token);
+}
+
+}  // namespace platform::window
