@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "backend/x11/Latin1.h"
+
 namespace platform::x11 {
 namespace {
 

@@ -11,8 +11,6 @@
 #include <cstring>
 #include <utility>
 
-#include "win/Utf.h"
-
 namespace platform::x11 {
 
 Connection::Connection(xcb_connection_t* connection, int screen, std::string display)
@@ -159,18 +157,6 @@ XcbPtr<xcb_get_property_reply_t> Connection::Property(xcb_window_t window, xcb_a
       m_c, xcb_get_property(m_c, remove ? 1 : 0, window, property, type, 0, maxLongs), nullptr));
   if (!reply) CheckAlive();
   return reply;
-}
-
-std::string Utf8ToLatin1(const std::string& utf8) {
-  std::string out;
-  for (char16_t unit : Utf8ToUtf16(utf8)) out += unit < 0x100 ? static_cast<char>(unit) : '?';
-  return out;
-}
-
-std::string Latin1ToUtf8(const std::string& latin1) {
-  std::u16string wide;
-  for (unsigned char c : latin1) wide += static_cast<char16_t>(c);
-  return Utf16ToUtf8(wide);
 }
 
 }  // namespace platform::x11

@@ -99,8 +99,4 @@ private:
   xcb_timestamp_t m_lastTime = XCB_CURRENT_TIME;
 };
 
-// UTF-8 as ISO 8859-1 for STRING properties: characters beyond it become '?'.
-std::string Utf8ToLatin1(const std::string& utf8);
-std::string Latin1ToUtf8(const std::string& latin1);
-
 }  // namespace platform::x11
