@@ -4,7 +4,7 @@
 # (-DNORVALE_STATIC_RUNTIME=OFF) and dpkg-buildflags; packaging/build-deb.sh does both.
 set(CPACK_PACKAGE_NAME norvale)
 set(CPACK_PACKAGE_VENDOR "The Norvale authors")
-set(CPACK_PACKAGE_CONTACT "The Norvale authors <norvale@example.org>")
+set(CPACK_PACKAGE_CONTACT "${NORVALE_MAINTAINER}")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "spelling aid with radio code words, Morse code and hand signs")
 set(CPACK_PACKAGE_DESCRIPTION [=[Norvale spells out a short text three ways: one radio code word per
@@ -15,7 +15,7 @@ digit in turn.
 Its window shows the screen of a pocket computer, enlarged by a whole factor
 so that the pixel art stays sharp. It works with the mouse alone, through its
 touch keyboard, or with the keyboard.]=])
-set(CPACK_PACKAGE_HOMEPAGE_URL https://norvale.example.org)
+set(CPACK_PACKAGE_HOMEPAGE_URL ${NORVALE_HOMEPAGE_URL})
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

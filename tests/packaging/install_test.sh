@@ -3,12 +3,12 @@
 # program, stripped, its SDL2 back-end module (which it finds there), and every file the desktop
 # needs, under the GNU directories; the manifest names exactly what was installed, and the
 # README's uninstall line removes it all.
-#   install_test.sh <build-dir> <scratch-dir>
+#   install_test.sh <build-dir> <scratch-dir> <app-id>
 set -euo pipefail
 build=$1
 scratch=$2
+id=$3
 prefix=$scratch/prefix
-id=org.example.Norvale
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 mkdir -p "$scratch"
@@ -34,6 +34,7 @@ expected=(
 for size in 16 32 48 64 128 256; do
   expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png")
 done
+expected+=("share/icons/hicolor/scalable/apps/$id.svg")
 # The SDL2 back end's module, in the private folder under the library directory.
 module=$(cd "$prefix" && find . -path "*/norvale/backends/norvale-sdl2.so" | sed 's|^\./||')
 [ -n "$module" ] || fail "not installed: the SDL2 back end's module"
