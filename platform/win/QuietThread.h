@@ -2,7 +2,7 @@
 //
 // A signal sent to the process (SIGTERM, Ctrl+C's SIGINT) goes to any one thread that does not
 // block it. The program's termination watcher waits for those signals on a thread of its own
-// (afx/TerminationSignals.h); helpers block every signal as well, so none is taken in the middle
+// (start/TerminationSignals.h); helpers block every signal as well, so none is taken in the middle
 // of their work by a handler a library may have installed.
 //
 // Starting a thread can fail (no room left for its stack under an address-space limit, too many

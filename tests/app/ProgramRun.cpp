@@ -13,12 +13,12 @@
 #include "afx/AfxApp.h"
 #include "afx/AfxRun.h"
 #include "afx/AfxWnd.h"
-#include "afx/ProgramThread.h"
 #include "dialog/Dialog.h"
 #include "gdi/Gdi.h"
 #include "resource.h"
 #include "resource/Resource.h"
 #include "shell/Shell.h"
+#include "start/ProgramThread.h"
 #include "window/Window.h"
 #include "window/WindowSystem.h"
 
@@ -128,7 +128,7 @@ void ProgramRun::Probe(std::uint64_t at, std::function<void()> probe) {
 
 int ProgramRun::Run() {
   // On the program's own deep-stack thread, as the real entry point runs it.
-  return Finish(platform::afx::RunOnProgramThread(
+  return Finish(platform::start::RunOnProgramThread(
       [] { return platform::afx::RunApplication("/usr/local/bin/norvale"); }));
 }
 

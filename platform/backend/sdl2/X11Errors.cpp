@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string>
 
+#include "win/Report.h"
+
 namespace platform::sdl2 {
 namespace {
 
@@ -20,9 +22,10 @@ XErrorHandler g_previousError = nullptr;
 XIOErrorHandler g_previousIo = nullptr;
 bool g_installed = false;
 
-// Handlers run inside Xlib: no Xlib calls, no allocation; write(2) and _exit(2) only.
+// Handlers run inside Xlib: no Xlib calls, no allocation; write(2) and _exit(2) only. The module
+// has a copy of its own of the program's name, which is the executable's file name.
 [[noreturn]] void EndWith(const char* what) {
-  const char* name = program_invocation_short_name;
+  const char* name = ProgramName();
   const std::size_t nameLength = std::strlen(name);
   const std::size_t whatLength = std::strlen(what);
   ssize_t ignored = ::write(STDERR_FILENO, name, nameLength);
@@ -30,7 +33,7 @@ bool g_installed = false;
   ignored = ::write(STDERR_FILENO, what, whatLength);
   ignored = ::write(STDERR_FILENO, "\n", 1);
   (void)ignored;
-  ::_exit(1);
+  ::_exit(kExitFailure);
 }
 
 int OnXError(Display* display, XErrorEvent* event) {

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <utility>
 
+#include "win/Report.h"
+
 namespace platform::x11 {
 
 Connection::Connection(xcb_connection_t* connection, int screen, std::string display)
@@ -57,11 +59,10 @@ Connection::~Connection() {
 }
 
 void Connection::End(const std::string& what) {
-  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, what.c_str());
-  std::fflush(stderr);
+  Say(what);
   // Nothing is left to show the program on, and the program's thread is inside the window
   // system: end here, without running destructors that would talk to the display.
-  ::_exit(1);
+  ::_exit(kExitFailure);
 }
 
 void Connection::Lost() const {

@@ -1,7 +1,7 @@
 // How the process ends on SIGTERM and SIGINT: at once, with exit status 0.
 #pragma once
 
-namespace platform::afx {
+namespace platform::start {
 
 // Makes SIGTERM (a session ending, `kill`) and SIGINT (Ctrl+C) end the process at once with
 // exit status 0, whatever the program is doing: a playback has nobody left to watch it, and the
@@ -14,4 +14,4 @@ namespace platform::afx {
 // Where that thread cannot be started, a handler ends the process instead.
 void EndProcessOnTerminationSignals();
 
-}  // namespace platform::afx
+}  // namespace platform::start

@@ -1,6 +1,6 @@
 // The command line: --help and --version print to standard output and exit 0, anything else is
 // refused on standard error with exit status 2, and no arguments run the program.
-#include "afx/CommandLine.h"
+#include "start/CommandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 
 namespace {
 
-using platform::afx::CommandLineOutcome;
-using platform::afx::ReadCommandLine;
+using platform::start::CommandLineOutcome;
+using platform::start::ReadCommandLine;
 
 CommandLineOutcome Read(const std::vector<const char*>& args) {
   return ReadCommandLine(args, "norvale", "1.0.0.2");
@@ -71,7 +71,7 @@ TEST(CommandLine, HelpNamesTheOptionsTheScaleAndTheExitStatuses) {
 }
 
 TEST(CommandLine, TheVersionIsTheProjects) {
-  const std::string_view version = platform::afx::ProgramVersion();
+  const std::string_view version = platform::start::ProgramVersion();
   EXPECT_FALSE(version.empty());
   EXPECT_EQ(Read({"--version"}).out, "norvale " + std::string(version) + "\n");
 }

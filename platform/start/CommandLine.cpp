@@ -1,7 +1,7 @@
 // --help, --version and the refusal of anything else.
-#include "afx/CommandLine.h"
+#include "start/CommandLine.h"
 
-namespace platform::afx {
+namespace platform::start {
 namespace {
 
 // An argument as it is quoted back: control characters (an escape sequence, a line break)
@@ -71,4 +71,4 @@ std::string_view ProgramVersion() {
   return NORVALE_VERSION;
 }
 
-}  // namespace platform::afx
+}  // namespace platform::start

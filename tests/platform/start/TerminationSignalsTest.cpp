@@ -10,7 +10,7 @@
 #include <chrono>
 #include <thread>
 
-#include "afx/TerminationSignals.h"
+#include "start/TerminationSignals.h"
 #include "win/QuietThread.h"
 
 namespace {
@@ -61,7 +61,7 @@ TEST(TerminationSignals, EndTheBusyProcessAtOnceWithStatusZero) {
       ::close(ready[0]);
       if (c.ignoreSigint) ::signal(SIGINT, SIG_IGN);
       platform::HelperThreadsFailToStart() = c.threadsFail;
-      platform::afx::EndProcessOnTerminationSignals();
+      platform::start::EndProcessOnTerminationSignals();
       if (!c.threadsFail) {
         // A helper started afterwards must not take the signals either.
         platform::StartQuietThread([] { ::sleep(60); }).detach();

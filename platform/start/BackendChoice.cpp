@@ -1,20 +1,15 @@
 // The choice between the X11 and the SDL2 back end at start.
-#include "afx/BackendChoice.h"
+#include "start/BackendChoice.h"
 
 #include <dlfcn.h>
 #include <limits.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-
-#include "backend/WindowFit.h"
 #include "backend/sdl2/Module.h"
 #include "backend/sdl2/VideoDriver.h"
 #include "backend/x11/X11Backend.h"
 
-namespace platform::afx {
+namespace platform::start {
 namespace {
 
 // The folder the program runs from: the build tree keeps the module next to the program.
@@ -66,63 +61,35 @@ std::unique_ptr<Backend> LoadSdl2Backend(const BackendOptions& options, std::str
 
 }  // namespace
 
-BackendSetting ParseBackendSetting(const char* value, std::string* warning) {
-  if (value == nullptr || *value == '\0') return BackendSetting::Automatic;
-  if (std::strcmp(value, "x11") == 0) return BackendSetting::X11;
-  if (std::strcmp(value, "sdl2") == 0) return BackendSetting::Sdl2;
-  if (warning != nullptr)
-    *warning = std::string("NORVALE_BACKEND=") + value +
-               " is not one of x11, sdl2; choosing the back end automatically";
-  return BackendSetting::Automatic;
-}
-
 bool BackendShowsWindow(BackendSetting setting, const char* display, const char* sdlVideoDriver) {
   if (setting == BackendSetting::X11) return true;
   if (setting == BackendSetting::Automatic && display != nullptr && *display != '\0') return true;
   return sdl2::VideoDriverShowsWindow(sdlVideoDriver);
 }
 
-bool DesktopBackendShowsWindow() {
-  return BackendShowsWindow(ParseBackendSetting(std::getenv("NORVALE_BACKEND"), nullptr),
-                            std::getenv("DISPLAY"), std::getenv("SDL_VIDEODRIVER"));
+bool BackendShowsWindow(const StartSettings& settings) {
+  return BackendShowsWindow(
+      settings.backend, settings.window.x11Display.c_str(),
+      settings.sdlVideoDriver.empty() ? nullptr : settings.sdlVideoDriver.c_str());
 }
 
-// The value of an environment variable, empty where it is unset.
-std::string Environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
-}
-
-BackendOptions ReadBackendOptions(const std::u16string& title) {
-  BackendOptions options;
-  options.title = title;
-  options.appId = NORVALE_APP_ID;
-  // An unusable NORVALE_SCALE has been reported by the program's start already.
-  options.scale = ScaleSetting(std::getenv("NORVALE_SCALE"));
-  options.x11Display = Environment("DISPLAY");
-  options.waylandDisplay = Environment("WAYLAND_DISPLAY");
-  options.x11NoSharedMemory = Environment("NORVALE_X11_NOSHM") == "1";
-  return options;
-}
-
-std::unique_ptr<Backend> OpenDesktopBackend(const BackendOptions& options, std::string* error) {
-  std::string warning;
-  const BackendSetting setting = ParseBackendSetting(std::getenv("NORVALE_BACKEND"), &warning);
-  if (!warning.empty())
-    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, warning.c_str());
-  if (setting == BackendSetting::Sdl2) return LoadSdl2Backend(options, error);
+std::unique_ptr<Backend> OpenDesktopBackend(const StartSettings& settings, std::string* error) {
+  const BackendSetting setting = settings.backend;
+  if (setting == BackendSetting::Sdl2) return LoadSdl2Backend(settings.window, error);
+  BackendOptions x11Options = settings.window;
+  x11Options.startupToken = settings.x11StartupId;
   std::string x11Error;
-  auto x11 = x11::CreateX11Backend(options, &x11Error);
+  auto x11 = x11::CreateX11Backend(x11Options, &x11Error);
   if (x11 || setting == BackendSetting::X11) {
     if (!x11 && error != nullptr) *error = x11Error;
     return x11;
   }
   // No X display answered: SDL2 finds whatever else there is (a Wayland compositor).
-  auto sdl2 = LoadSdl2Backend(options, error);
+  auto sdl2 = LoadSdl2Backend(settings.window, error);
   // Where DISPLAY names a server, that server not answering is what the user needs to hear;
   // SDL2's own reason (its X11 driver failing on the same display) would only hide it.
-  if (!sdl2 && !options.x11Display.empty() && error != nullptr) *error = x11Error;
+  if (!sdl2 && !settings.window.x11Display.empty() && error != nullptr) *error = x11Error;
   return sdl2;
 }
 
-}  // namespace platform::afx
+}  // namespace platform::start

@@ -3,7 +3,7 @@
 // The end is _exit after flushing stdio, not exit: exit would run static destructors while the
 // program's thread is still inside a handler using what they destroy. The kernel releases all
 // the process holds (the desktop connection, the single-instance lock).
-#include "afx/TerminationSignals.h"
+#include "start/TerminationSignals.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -13,7 +13,7 @@
 
 #include "win/QuietThread.h"
 
-namespace platform::afx {
+namespace platform::start {
 
 namespace {
 
@@ -64,4 +64,4 @@ void EndProcessOnTerminationSignals() {
   ::pthread_sigmask(SIG_UNBLOCK, &watched, nullptr);
 }
 
-}  // namespace platform::afx
+}  // namespace platform::start

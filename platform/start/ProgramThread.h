@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <functional>
 
-namespace platform::afx {
+namespace platform::start {
 
 // A handler that pumps messages (as the main dialog does after every change of its text) runs
 // the next waiting handler inside itself, one level deeper for every message already queued, up
@@ -20,4 +20,4 @@ inline constexpr std::size_t kProgramStackBytes = std::size_t{16} << 20;
 // runs on the calling thread instead.
 int RunOnProgramThread(const std::function<int()>& body);
 
-}  // namespace platform::afx
+}  // namespace platform::start

@@ -1,5 +1,5 @@
 // Running the program on a thread of its own with a deep stack (see ProgramThread.h).
-#include "afx/ProgramThread.h"
+#include "start/ProgramThread.h"
 
 #include <pthread.h>
 
@@ -7,7 +7,7 @@
 
 #include "win/QuietThread.h"
 
-namespace platform::afx {
+namespace platform::start {
 
 namespace {
 
@@ -41,7 +41,7 @@ int RunOnProgramThread(const std::function<int()>& body) {
   if (!started) return body();  // no room for the deep stack: the ordinary one still serves
   {
     // This thread only waits for the program thread: a signal sent to the process is for the
-    // termination watcher (afx/TerminationSignals.h) or, left to its default, ends the process
+    // termination watcher (start/TerminationSignals.h) or, left to its default, ends the process
     // whichever thread takes it.
     SignalsBlocked blocked;
     ::pthread_join(thread, nullptr);
@@ -50,4 +50,4 @@ int RunOnProgramThread(const std::function<int()>& body) {
   return call.result;
 }
 
-}  // namespace platform::afx
+}  // namespace platform::start

@@ -1,10 +1,10 @@
 // NORVALE_BACKEND: the two names force a back end; unset or empty is the automatic choice, and
 // anything else is too, with one warning line that names the value.
-#include "afx/BackendChoice.h"
+#include "start/BackendChoice.h"
 
 #include <gtest/gtest.h>
 
-namespace platform::afx {
+namespace platform::start {
 namespace {
 
 TEST(BackendChoiceTest, SettingNamesABackEndOrFallsBackToTheAutomaticChoice) {
@@ -58,4 +58,4 @@ TEST(BackendChoiceTest, OnlyAnInvisibleSdlDriverShowsNoWindow) {
 }
 
 }  // namespace
-}  // namespace platform::afx
+}  // namespace platform::start

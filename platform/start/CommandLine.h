@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform::afx {
+namespace platform::start {
 
 // What the command line asks for: run the program, or print `out` (standard output) and `err`
 // (standard error) and exit with `exitCode` without opening a display.
@@ -28,4 +28,4 @@ CommandLineOutcome ReadCommandLine(std::span<const char* const> args, std::strin
 // The project's version, as the build gives it.
 std::string_view ProgramVersion();
 
-}  // namespace platform::afx
+}  // namespace platform::start
