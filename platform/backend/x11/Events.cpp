@@ -1,5 +1,6 @@
 // The events of the connection: a thin switch handing each kind to its function, the input
 // they give queued for PollInput, and the wait for more (WaitInput, on Wakeup).
+#include <chrono>
 #include <utility>
 
 #include "backend/x11/X11Window.h"
@@ -27,8 +28,12 @@ void X11Window::WaitInput() {
       Handle(*event);
       if (!m_pending.empty()) return;
     }
+    // Outgoing clipboard transfers that stall are dropped on time even while nothing happens.
+    int timeoutMs = -1;
+    if (const auto stall = m_clipboard.Expire(Clipboard::Clock::now()))
+      timeoutMs = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*stall).count());
     m_conn->Flush();
-    switch (m_wakeup.Wait(xcb_get_file_descriptor(m_conn->Get()))) {
+    switch (m_wakeup.Wait(xcb_get_file_descriptor(m_conn->Get()), timeoutMs)) {
       case Wakeup::Woken::kReady:
         break;
       case Wakeup::Woken::kHangUp:

@@ -1,4 +1,4 @@
-// ISO 8859-1, the encoding of STRING properties and selections, to and from UTF-8.
+// ISO 8859-1, the encoding of STRING properties and selections, from UTF-8.
 #pragma once
 
 #include <string>
@@ -7,6 +7,5 @@ namespace platform::x11 {
 
 // UTF-8 as ISO 8859-1 for STRING properties: characters beyond it become '?'.
 std::string Utf8ToLatin1(const std::string& utf8);
-std::string Latin1ToUtf8(const std::string& latin1);
 
 }  // namespace platform::x11

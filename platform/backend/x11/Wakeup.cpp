@@ -24,9 +24,9 @@ void Wakeup::Wake() {
   }
 }
 
-Wakeup::Woken Wakeup::Wait(int connection) {
+Wakeup::Woken Wakeup::Wait(int connection, int timeoutMs) {
   pollfd fds[2] = {{connection, POLLIN, 0}, {m_fd, POLLIN, 0}};
-  if (::poll(fds, 2, -1) < 0) return errno == EINTR ? Woken::kReady : Woken::kPollFailed;
+  if (::poll(fds, 2, timeoutMs) < 0) return errno == EINTR ? Woken::kReady : Woken::kPollFailed;
   if ((fds[1].revents & POLLIN) != 0) {
     std::uint64_t count = 0;
     if (::read(m_fd, &count, sizeof count) < 0) {

@@ -25,8 +25,9 @@ public:
     kHangUp,  // the connection reports an error or hang-up
     kPollFailed
   };
-  // Blocks until `connection` has something to read or a wake arrives.
-  Woken Wait(int connection);
+  // Blocks until `connection` has something to read or a wake arrives, or for at most
+  // `timeoutMs` (-1: no limit).
+  Woken Wait(int connection, int timeoutMs);
 
 private:
   int m_fd;

@@ -89,11 +89,11 @@ void X11Window::OpenInput() {
 }
 
 std::u16string X11Window::GetClipboardText() {
-  return Utf8ToUtf16(m_clipboard.Get());
+  return m_clipboard.Get();
 }
 
 void X11Window::SetClipboardText(const std::u16string& text) {
-  m_clipboard.Set(Utf16ToUtf8(text));
+  m_clipboard.Set(text);
 }
 
 void X11Window::SetTitle(const std::u16string& title) {
