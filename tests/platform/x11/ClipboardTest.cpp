@@ -122,7 +122,8 @@ protected:
     m_conn = std::make_unique<Connection>(c, screen, m_server->Display());
     m_window = CreateWindow(*m_conn, 1);
     m_clipboard = std::make_unique<Clipboard>(*m_conn, m_window);
-    m_conn->Flush();
+    // A round trip, so the window exists before the observer looks at it.
+    Reply(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
   }
   // Hands the clipboard its events until `done` holds or `ms` have passed.
   void Pump(const std::function<bool()>& done, int ms = 2000) {
