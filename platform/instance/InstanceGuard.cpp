@@ -6,7 +6,7 @@
 namespace platform::instance {
 
 InstanceGuard::InstanceGuard(UniqueFd lock, std::string lockPath, std::string socketPath, uid_t uid,
-                             std::function<void()> onRaise, int readTimeoutMs)
+                             RaiseHandler onRaise, int readTimeoutMs)
     : m_lock(std::move(lock)),
       m_lockPath(std::move(lockPath)),
       m_socketPath(std::move(socketPath)),

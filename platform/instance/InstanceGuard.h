@@ -20,7 +20,7 @@ public:
   // ends, so until Listen() later starts find nobody, wait and try again, as they would before
   // the running instance has a window to bring up.
   InstanceGuard(UniqueFd lock, std::string lockPath, std::string socketPath, uid_t uid,
-                std::function<void()> onRaise, int readTimeoutMs);
+                RaiseHandler onRaise, int readTimeoutMs);
   // Starts answering later starts on `socketPath`: call it once the instance's window exists.
   // When that fails the lock is still held (later starts then retry and start on their own) and
   // ListenFailure() says why. True when listening; calling it again changes nothing.
@@ -46,7 +46,7 @@ private:
   std::string m_lockPath;
   std::string m_socketPath;
   uid_t m_uid;
-  std::function<void()> m_onRaise;
+  RaiseHandler m_onRaise;
   int m_readTimeoutMs;
   std::string m_listenFailure;
   std::unique_ptr<RaiseListener> m_listener;

@@ -14,18 +14,27 @@
 namespace platform::instance {
 
 // Binds and listens on a Unix socket at `path` (a socket file left by a killed instance is
-// removed first) with mode 0600. Only the holder of the instance lock may call it, since it
-// takes the path over. Null and why in `why` on failure.
+// removed first) with mode 0600, with as long a queue of waiting connections as the system
+// allows, so starts made while the instance is stopped or busy all reach it. Only the holder of
+// the instance lock may call it, since it takes the path over. Null and why in `why` on failure.
 UniqueFd ListenOn(const std::string& path, std::string* why);
+
+// Called with the activation token of the start that asked (empty: it brought none).
+using RaiseHandler = std::function<void(std::string activationToken)>;
 
 class RaiseListener {
 public:
+  // At most this many connections are read at once; more wait in the socket's queue.
+  static constexpr std::size_t kMaxOpenConnections = 32;
+  // How long accepting pauses when the process has no descriptor left for a connection.
+  static constexpr int kAcceptPauseMs = 100;
+
   // Serves `listening` until destroyed. Each connection from a process of user `allowedUid`
-  // that sends "raise\n" within `readTimeoutMs` gets `onRaise` called and then "ok\n";
-  // connections from other users are closed unanswered. `onRaise` runs on the listener's
-  // thread and should only set a flag and wake the user-interface thread.
-  RaiseListener(UniqueFd listening, uid_t allowedUid, std::function<void()> onRaise,
-                int readTimeoutMs);
+  // that sends a raise request within `readTimeoutMs` of being taken gets `onRaise` called with
+  // its token and then "ok\n"; connections from other users are closed unanswered. Connections
+  // are read side by side, so one that says nothing holds up no other. `onRaise` runs on the
+  // listener's thread and should only set a flag and wake the user-interface thread.
+  RaiseListener(UniqueFd listening, uid_t allowedUid, RaiseHandler onRaise, int readTimeoutMs);
   // Stops the thread (it is woken through a pipe) and waits for it.
   ~RaiseListener();
   RaiseListener(const RaiseListener&) = delete;
@@ -36,13 +45,12 @@ public:
 
 private:
   void Serve();
-  void Answer(int connection);
 
   UniqueFd m_listening;
   UniqueFd m_stopRead;
   UniqueFd m_stopWrite;
   uid_t m_allowedUid;
-  std::function<void()> m_onRaise;
+  RaiseHandler m_onRaise;
   int m_readTimeoutMs;
   std::thread m_thread;
 };

@@ -1,5 +1,5 @@
-// Socket helpers of the raise protocol: addresses, peer credentials, reading and writing with
-// a deadline.
+// The raise protocol: the token's rules, the request's text and its reading, and the socket
+// helpers (addresses, peer credentials, writing with a deadline).
 #include "instance/RaiseProtocol.h"
 
 #include <fcntl.h>
@@ -23,18 +23,15 @@ std::int64_t NowMs() {
   return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-// Waits until `fd` is ready for `events` or the deadline passes; false on timeout, error or
-// when `stopFd` became readable first.
-bool WaitReady(int fd, short events, std::int64_t deadline, int stopFd) {
+// Waits until `fd` is ready for `events` or the deadline passes; false on timeout or error.
+bool WaitReady(int fd, short events, std::int64_t deadline) {
   for (;;) {
     const std::int64_t left = deadline - NowMs();
     if (left <= 0) return false;
-    pollfd fds[2] = {{fd, events, 0}, {stopFd, POLLIN, 0}};
-    const int count = ::poll(fds, stopFd >= 0 ? 2 : 1, static_cast<int>(left));
+    pollfd ready{fd, events, 0};
+    const int count = ::poll(&ready, 1, static_cast<int>(left));
     if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) return false;
-    if (stopFd >= 0 && fds[1].revents != 0) return false;
-    return true;  // readiness, hang-up or error: the read or write that follows tells which
+    return count > 0;  // readiness, hang-up or error: the write that follows tells which
   }
 }
 
@@ -69,29 +66,55 @@ std::optional<uid_t> PeerUid(int fd) {
   return credentials.uid;
 }
 
-bool ReadLine(int fd, int timeoutMs, int stopFd, std::size_t maxLength, std::string* line) {
-  const std::int64_t deadline = NowMs() + timeoutMs;
-  line->clear();
-  while (line->size() < maxLength) {
-    char buffer[32];
-    const std::size_t want = std::min(sizeof buffer, maxLength - line->size());
-    const ssize_t got = ::recv(fd, buffer, want, 0);
-    if (got > 0) {
-      line->append(buffer, static_cast<std::size_t>(got));
-      const std::size_t end = line->find('\n');
-      if (end != std::string::npos) {
-        // Anything after the line is not ours to read; a well-behaved peer sends nothing more.
-        line->resize(end + 1);
-        return true;
-      }
-      continue;
-    }
-    if (got == 0) return false;
-    if (errno == EINTR) continue;
-    if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
-    if (!WaitReady(fd, POLLIN, deadline, stopFd)) return false;
+bool IsActivationToken(std::string_view token) {
+  if (token.empty() || token.size() > kMaxActivationTokenLength) return false;
+  return std::all_of(token.begin(), token.end(), [](char c) { return c > ' ' && c <= '~'; });
+}
+
+std::string RaiseRequestText(std::string_view token) {
+  std::string text(kRaiseRequest);
+  if (IsActivationToken(token)) {
+    text += kTokenLinePrefix;
+    text += token;
+    text += '\n';
   }
-  return false;
+  return text;
+}
+
+RaiseRequestReader::Verdict RaiseRequestReader::Feed(std::string_view bytes) {
+  if (m_verdict != Verdict::Pending) return m_verdict;
+  const std::size_t room = kMaxBytes - m_bytes.size();
+  m_bytes.append(bytes.substr(0, room));
+  // A newcomer of ours never sends more than the longest request before its token's line ends.
+  return Decide(bytes.size() >= room);
+}
+
+RaiseRequestReader::Verdict RaiseRequestReader::End() {
+  if (m_verdict != Verdict::Pending) return m_verdict;
+  return Decide(true);
+}
+
+RaiseRequestReader::Verdict RaiseRequestReader::Decide(bool ended) {
+  const std::string_view bytes = m_bytes;
+  const std::size_t first = bytes.find('\n');
+  if (first == std::string_view::npos) {
+    // Refused as soon as the bytes cannot begin the request line any more.
+    const bool couldBeRequest =
+        kRaiseRequest.starts_with(bytes) && bytes.size() < kRaiseRequest.size();
+    if (ended || !couldBeRequest) m_verdict = Verdict::Refuse;
+    return m_verdict;
+  }
+  if (bytes.substr(0, first + 1) != kRaiseRequest) return m_verdict = Verdict::Refuse;
+  const std::string_view rest = bytes.substr(first + 1);
+  const std::size_t second = rest.find('\n');
+  if (second == std::string_view::npos && !ended) return m_verdict;
+  if (second != std::string_view::npos && rest.starts_with(kTokenLinePrefix)) {
+    const std::string_view token =
+        rest.substr(kTokenLinePrefix.size(), second - kTokenLinePrefix.size());
+    if (IsActivationToken(token)) m_token = token;
+  }
+  m_bytes.clear();
+  return m_verdict = Verdict::Raise;
 }
 
 bool WriteAll(int fd, std::string_view data, int timeoutMs) {
@@ -104,7 +127,7 @@ bool WriteAll(int fd, std::string_view data, int timeoutMs) {
     }
     if (sent < 0 && errno == EINTR) continue;
     if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
-    if (!WaitReady(fd, POLLOUT, deadline, -1)) return false;
+    if (!WaitReady(fd, POLLOUT, deadline)) return false;
   }
   return true;
 }

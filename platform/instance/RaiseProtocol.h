@@ -1,13 +1,17 @@
 // The little protocol between a second start and the running instance, over a Unix stream
-// socket: the newcomer sends "raise\n" and ends, the running one brings its window up and
-// answers "ok\n" (for a client that cares to wait). Here: the two lines and the socket chores
-// both sides share.
+// socket: the newcomer sends "raise\n", then "token <activation token>\n" when it has one, and
+// ends; the running one brings its window up with that token and answers "ok\n" (for a client
+// that cares to wait). The token comes on a line of its own after the request so that a running
+// copy of an earlier version, which reads the first line only, still raises, and a running copy
+// of this one takes a request without a token from an earlier newcomer. Here: the lines, the
+// reading of a request, and the socket chores both sides share.
 #pragma once
 
 #include <sys/socket.h>
 #include <sys/types.h>
 #include <sys/un.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,7 +21,43 @@
 namespace platform::instance {
 
 inline constexpr std::string_view kRaiseRequest = "raise\n";
+inline constexpr std::string_view kTokenLinePrefix = "token ";
 inline constexpr std::string_view kRaiseAnswer = "ok\n";
+
+// Startup-notification ids and xdg-activation tokens are short runs of visible ASCII; anything
+// longer, empty, or with a space, a control character or a byte above 0x7E is not one, and is
+// never passed on (a line break in it would otherwise start a line of its own).
+inline constexpr std::size_t kMaxActivationTokenLength = 512;
+bool IsActivationToken(std::string_view token);
+
+// What a newcomer sends: the request, and the token's line when `token` is one.
+std::string RaiseRequestText(std::string_view token);
+
+// Reads one newcomer's request as its bytes arrive, never holding more than the longest request.
+// It is decided once the request line and the line after it have come, or at the end (the
+// newcomer closed, or its time ran out): a first line other than "raise" refuses it; a line
+// after it that is not a valid token line, or none at all, raises without a token.
+class RaiseRequestReader {
+public:
+  enum class Verdict { Pending, Raise, Refuse };
+  static constexpr std::size_t kMaxBytes =
+      kRaiseRequest.size() + kTokenLinePrefix.size() + kMaxActivationTokenLength + 1;
+
+  // Takes the next bytes; once decided, later bytes change nothing.
+  Verdict Feed(std::string_view bytes);
+  // Nothing more will come.
+  Verdict End();
+  Verdict Decided() const { return m_verdict; }
+  // The token of a request decided as Raise; empty when it brought none.
+  const std::string& Token() const { return m_token; }
+
+private:
+  Verdict Decide(bool ended);
+
+  std::string m_bytes;
+  std::string m_token;
+  Verdict m_verdict = Verdict::Pending;
+};
 
 // The socket address of `path`; nothing when the path does not fit in sun_path.
 std::optional<sockaddr_un> SocketAddress(const std::string& path);
@@ -43,11 +83,6 @@ private:
 
 // The user id of the process at the other end of a connected Unix socket (SO_PEERCRED).
 std::optional<uid_t> PeerUid(int fd);
-
-// Reads from the non-blocking `fd` up to and including the first '\n' into `line`, failing on
-// end of file, on more than `maxLength` bytes, after `timeoutMs`, or as soon as `stopFd` (if not
-// -1) becomes readable.
-bool ReadLine(int fd, int timeoutMs, int stopFd, std::size_t maxLength, std::string* line);
 
 // Writes all of `data` to the non-blocking `fd` within `timeoutMs`, never raising SIGPIPE.
 bool WriteAll(int fd, std::string_view data, int timeoutMs);

@@ -62,7 +62,7 @@ void RealSleep(int ms) {
 
 }  // namespace
 
-Outcome CheckSingleInstance(const Options& options, std::function<void()> onRaise) {
+Outcome CheckSingleInstance(const Options& options, RaiseHandler onRaise) {
   const uid_t uid = ::geteuid();
   const std::string exe = options.exePath.empty() ? RunningExecutableKey() : options.exePath;
   if (exe.empty()) return Unchecked("the executable cannot be identified");
@@ -94,9 +94,13 @@ Outcome CheckSingleInstance(const Options& options, std::function<void()> onRais
       return outcome;
     }
     if (attempt == options.attempts) break;
-    if (AskToRaise(socketPath, uid, options.answerTimeoutMs)) {
+    const RaiseDelivery delivery =
+        AskToRaise(socketPath, uid, options.answerTimeoutMs, options.activationToken);
+    if (delivery != RaiseDelivery::Unreached) {
       Outcome outcome;
       outcome.status = Status::Raised;
+      if (delivery == RaiseDelivery::Waiting)
+        outcome.detail = "the running instance has not read the requests before this one yet";
       return outcome;
     }
     WaitAtIdlePriority(sleep, options.retryDelayMs);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "afx/AfxApp.h"
 #include "afx/AfxRun.h"
@@ -61,7 +62,8 @@ std::optional<int> CheckForRunningCopy(const start::StartSettings& settings,
   if (!start::BackendShowsWindow(settings)) return std::nullopt;
   // Another start asks this one to come to the front on the instance check's own thread; the
   // window system makes the raise on the program's thread.
-  outcome = instance::CheckSingleInstance({}, [] { platform::window::RequestDesktopRaise({}); });
+  outcome = instance::CheckSingleInstance(
+      {}, [](std::string token) { platform::window::RequestDesktopRaise(std::move(token)); });
   if (outcome.decision() == instance::Decision::AlreadyRunning) {
     Say("Norvale is already running; it was brought to the front");
     return platform::kExitAlreadyRunning;

@@ -49,7 +49,8 @@ Child::Body FirstInstance(
     Options options, std::function<bool()> setUp = [] { return true; }) {
   return [options = std::move(options), setUp = std::move(setUp)](int notes, int release) {
     if (!setUp()) return 10;
-    Outcome outcome = CheckSingleInstance(options, [notes] { (void)!::write(notes, "R", 1); });
+    Outcome outcome =
+        CheckSingleInstance(options, [notes](std::string) { (void)!::write(notes, "R", 1); });
     if (outcome.status != Status::Primary) return 20 + static_cast<int>(outcome.status);
     if (!outcome.guard->Listen()) return 30;
     (void)!::write(notes, "P", 1);
@@ -63,7 +64,7 @@ Child::Body LaterStart(
     Options options, std::function<bool()> setUp = [] { return true; }) {
   return [options = std::move(options), setUp = std::move(setUp)](int, int) {
     if (!setUp()) return 10;
-    const Outcome outcome = CheckSingleInstance(options, [] {});
+    const Outcome outcome = CheckSingleInstance(options, [](std::string) {});
     if (outcome.decision() == Decision::AlreadyRunning) return kAlreadyRunningExitCode & 0xFF;
     return 20 + static_cast<int>(outcome.status);
   };
@@ -150,7 +151,7 @@ TEST_F(AwkwardStartTest, UnwritableRuntimeFolderFallsBackToTheOwnFolder) {
   Child alone([&](int, int) {
     ::close(detail[0]);
     if (!asUserWithThatFolder()) return 10;
-    const Outcome outcome = CheckSingleInstance(options, [] {});
+    const Outcome outcome = CheckSingleInstance(options, [](std::string) {});
     (void)!::write(detail[1], outcome.detail.data(), outcome.detail.size());
     return static_cast<int>(outcome.status);
   });

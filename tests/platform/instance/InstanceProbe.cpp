@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
   if (argc != 2) return 64;
   si::Options options;
   options.runtimeDirOverride = argv[1];
-  si::Outcome outcome = si::CheckSingleInstance(options, [] { (void)!::write(1, "R", 1); });
+  si::Outcome outcome =
+      si::CheckSingleInstance(options, [](std::string) { (void)!::write(1, "R", 1); });
   switch (outcome.status) {
     case si::Status::Raised:
       return si::kAlreadyRunningExitCode & 0xFF;

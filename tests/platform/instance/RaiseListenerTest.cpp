@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <mutex>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -30,7 +32,13 @@ protected:
     UniqueFd fd = ListenOn(m_path, &why);
     EXPECT_TRUE(fd.Valid()) << why;
     return std::make_unique<RaiseListener>(
-        std::move(fd), allowed, [this] { ++m_raised; }, readTimeoutMs);
+        std::move(fd), allowed,
+        [this](std::string token) {
+          const std::lock_guard lock(m_tokensMutex);
+          m_tokens.push_back(std::move(token));
+          ++m_raised;
+        },
+        readTimeoutMs);
   }
 
   // A raw client: connects, sends `request`, returns what came back before the peer closed.
@@ -51,29 +59,94 @@ protected:
   instance_test::TempDir m_temp;
   std::string m_path = m_temp.Path() + "/test.sock";
   std::atomic<int> m_raised = 0;
+  std::mutex m_tokensMutex;
+  std::vector<std::string> m_tokens;  // of each raise, in order
 };
 
-TEST_F(RaiseListenerTest, AnswersOnlyTheRaiseRequest) {
+TEST_F(RaiseListenerTest, AnswersOnlyTheRaiseRequestAndPassesOnlyAValidToken) {
   auto listener = Listen(::geteuid());
   ASSERT_TRUE(listener->Running());
+  const std::string longest(kMaxActivationTokenLength, 'x');
   struct Case {
-    std::string_view request;
+    std::string request;
     std::string_view answer;
+    std::string token;  // given to the raise
   };
-  const Case cases[] = {{"raise\n", "ok\n"},
-                        {"raise", ""},
-                        {"raise\nraise\n", "ok\n"},
-                        {"hello\n", ""},
-                        {"RAISE\n", ""},
-                        {"", ""},
-                        {"raise please\n", ""},
-                        {std::string_view("raise\0\n", 7), ""}};
-  int expectedRaises = 0;
+  const Case cases[] = {
+      // The request alone, as a start of the earlier version sends it.
+      {"raise\n", "ok\n", ""},
+      {"raise", "", ""},
+      {"raise\nraise\n", "ok\n", ""},
+      {"hello\n", "", ""},
+      {"RAISE\n", "", ""},
+      {"", "", ""},
+      {"raise please\n", "", ""},
+      {std::string("raise\0\n", 7), "", ""},
+      {"token abc\nraise\n", "", ""},
+      // With the token's line after it: startup-notification ids and activation tokens.
+      {"raise\ntoken norvale-2140-host-norvale-0_TIME48151623\n", "ok\n",
+       "norvale-2140-host-norvale-0_TIME48151623"},
+      {"raise\ntoken 4b0a13c2-8d6f-4e1a-9c7b-2f5e6d7a8b9c\n", "ok\n",
+       "4b0a13c2-8d6f-4e1a-9c7b-2f5e6d7a8b9c"},
+      {"raise\ntoken " + longest + "\n", "ok\n", longest},
+      {"raise\ntoken !~\n", "ok\n", "!~"},
+      // A token that is not one still raises, without it.
+      {"raise\ntoken " + longest + "y\n", "ok\n", ""},
+      {"raise\ntoken a b\n", "ok\n", ""},
+      {"raise\ntoken a\tb\n", "ok\n", ""},
+      {"raise\ntoken abc\r\n", "ok\n", ""},
+      {"raise\ntoken \xc3\xa9t\xc3\xa9\n", "ok\n", ""},
+      {"raise\ntoken a\x7f\n", "ok\n", ""},
+      {std::string("raise\ntoken a\0b\n", 16), "ok\n", ""},
+      {"raise\ntoken \n", "ok\n", ""},
+      {"raise\ntoken\n", "ok\n", ""},
+      {"raise\nTOKEN abc\n", "ok\n", ""},
+      {"raise\n token abc\n", "ok\n", ""},
+      {"raise\ntoken abc", "ok\n", ""},  // the line never ended
+      {"raise\nlater\ntoken abc\n", "ok\n", ""},
+      {"raise\n" + std::string(100000, 'z'), "ok\n", ""},
+      {"raise\ntoken " + std::string(100000, 'z') + "\n", "ok\n", ""},
+  };
+  std::vector<std::string> expectedTokens;
   for (const Case& c : cases) {
-    EXPECT_EQ(Exchange(c.request), c.answer) << c.request;
-    if (!c.answer.empty()) ++expectedRaises;
+    EXPECT_EQ(Exchange(c.request), c.answer) << c.request.substr(0, 80);
+    if (!c.answer.empty()) expectedTokens.push_back(c.token);
   }
-  EXPECT_EQ(m_raised, expectedRaises);
+  const std::lock_guard lock(m_tokensMutex);
+  EXPECT_EQ(m_tokens, expectedTokens);
+}
+
+// The newcomer's side: a token goes with the request only when it is one, so an environment
+// variable cannot add lines of its own.
+TEST_F(RaiseListenerTest, NewcomerSendsOnlyAValidToken) {
+  auto listener = Listen(::geteuid());
+  const std::string tokens[] = {"norvale_TIME1234", "", "bad token", "a\nraise\ntoken evil",
+                                std::string(kMaxActivationTokenLength + 1, 't')};
+  for (const std::string& token : tokens)
+    EXPECT_EQ(AskToRaise(m_path, ::geteuid(), 500, token), RaiseDelivery::Delivered) << token;
+  ASSERT_TRUE(instance_test::Eventually([&] { return m_raised == 5; }));
+  listener.reset();
+  EXPECT_EQ(m_tokens, (std::vector<std::string>{"norvale_TIME1234", "", "", "", ""}));
+}
+
+// A newcomer that says the request and then nothing more, without closing, raises once its time
+// is up; one that says nothing at all does not.
+TEST_F(RaiseListenerTest, ARequestWithoutItsEndRaisesWhenItsTimeIsUp) {
+  auto listener = Listen(::geteuid(), 100);
+  std::vector<UniqueFd> clients;
+  for (std::string_view said : {"raise\n", "", "raise\ntok"}) {
+    clients.emplace_back(::socket(AF_UNIX, SOCK_STREAM, 0));
+    const auto address = SocketAddress(m_path);
+    ASSERT_EQ(::connect(clients.back().Get(), reinterpret_cast<const sockaddr*>(&*address),
+                        sizeof *address),
+              0);
+    ASSERT_EQ(::send(clients.back().Get(), said.data(), said.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(said.size()));
+  }
+  EXPECT_TRUE(instance_test::Eventually([&] { return m_raised == 2; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  listener.reset();
+  EXPECT_EQ(m_tokens, (std::vector<std::string>{"", ""}));
 }
 
 // Where no helper thread can be started, the listener runs without answering (later starts
@@ -101,8 +174,8 @@ TEST_F(RaiseListenerTest, RefusesAnotherUser) {
 
 TEST_F(RaiseListenerTest, ClientRefusesAListenerOfAnotherUser) {
   auto listener = Listen(::geteuid());
-  EXPECT_FALSE(AskToRaise(m_path, ::geteuid() + 1, 500));
-  EXPECT_TRUE(AskToRaise(m_path, ::geteuid(), 500));
+  EXPECT_EQ(AskToRaise(m_path, ::geteuid() + 1, 500), RaiseDelivery::Unreached);
+  EXPECT_EQ(AskToRaise(m_path, ::geteuid(), 500), RaiseDelivery::Delivered);
   EXPECT_TRUE(instance_test::Eventually([&] { return m_raised == 1; }));
   // The refused request reached nothing: only the second one raised.
   listener.reset();
@@ -132,11 +205,12 @@ TEST_F(RaiseListenerTest, FolderPathOfAnyLengthIsReached) {
       ASSERT_EQ(::lstat(m_path.c_str(), &info), 0) << length;
       EXPECT_TRUE(S_ISSOCK(info.st_mode));
       EXPECT_EQ(info.st_mode & 07777, 0600u);
-      EXPECT_TRUE(AskToRaise(m_path, ::geteuid(), 500)) << length;
+      EXPECT_EQ(AskToRaise(m_path, ::geteuid(), 500), RaiseDelivery::Delivered) << length;
       EXPECT_TRUE(instance_test::Eventually([&] { return m_raised == before + 1; })) << length;
     }
     // Nothing is reached in a folder that is not there.
-    EXPECT_FALSE(AskToRaise(folder + "/missing/" + std::string(80, 'x'), ::geteuid(), 500));
+    EXPECT_EQ(AskToRaise(folder + "/missing/" + std::string(80, 'x'), ::geteuid(), 500),
+              RaiseDelivery::Unreached);
   }
 }
 

@@ -68,7 +68,8 @@ protected:
 TEST_F(SingleInstanceTest, SecondStartRaisesTheFirstAndEnds) {
   const Options options = m_options;
   Child first([&](int notes, int release) {
-    Outcome outcome = CheckSingleInstance(options, [notes] { (void)!::write(notes, "R", 1); });
+    Outcome outcome =
+        CheckSingleInstance(options, [notes](std::string) { (void)!::write(notes, "R", 1); });
     if (outcome.status != Status::Primary || !outcome.guard->Listen()) return 2;
     (void)!::write(notes, "P", 1);
     WaitForRelease(release);
@@ -79,7 +80,7 @@ TEST_F(SingleInstanceTest, SecondStartRaisesTheFirstAndEnds) {
 
   // The second start is a process of its own too; it ends with the code the program uses.
   Child second([&](int, int) {
-    Outcome outcome = CheckSingleInstance(options, [] {});
+    Outcome outcome = CheckSingleInstance(options, [](std::string) {});
     return outcome.decision() == Decision::AlreadyRunning && outcome.guard == nullptr
                ? kAlreadyRunningExitCode
                : 3;
@@ -90,7 +91,7 @@ TEST_F(SingleInstanceTest, SecondStartRaisesTheFirstAndEnds) {
   EXPECT_EQ(first.NextNote(), 'R') << "the first instance's raise handler did not run";
 
   // And once more from here, where the outcome can be looked at whole.
-  const Outcome again = CheckSingleInstance(m_options, [] {});
+  const Outcome again = CheckSingleInstance(m_options, [](std::string) {});
   EXPECT_EQ(again.status, Status::Raised);
   EXPECT_EQ(first.NextNote(), 'R');
   EXPECT_TRUE(m_sleeps.empty());
@@ -102,13 +103,13 @@ TEST_F(SingleInstanceTest, SecondStartRaisesTheFirstAndEnds) {
   EXPECT_EQ(WEXITSTATUS(firstStatus), 0);
   EXPECT_FALSE(fs::exists(Base() + ".sock"));
   EXPECT_TRUE(fs::exists(Base() + ".lock"));
-  EXPECT_EQ(CheckSingleInstance(m_options, [] {}).status, Status::Primary);
+  EXPECT_EQ(CheckSingleInstance(m_options, [](std::string) {}).status, Status::Primary);
 }
 
 TEST_F(SingleInstanceTest, KilledFirstInstanceDoesNotBlockTheNext) {
   const Options options = m_options;
   Child first([&](int notes, int release) {
-    Outcome outcome = CheckSingleInstance(options, [] {});
+    Outcome outcome = CheckSingleInstance(options, [](std::string) {});
     if (outcome.status != Status::Primary || !outcome.guard->Listen()) return 2;
     (void)!::write(notes, "P", 1);
     WaitForRelease(release);
@@ -120,12 +121,12 @@ TEST_F(SingleInstanceTest, KilledFirstInstanceDoesNotBlockTheNext) {
   ASSERT_TRUE(fs::exists(Base() + ".sock")) << "a killed process leaves its socket file";
 
   std::atomic<int> raised = 0;
-  const Outcome outcome = CheckSingleInstance(m_options, [&] { ++raised; });
+  const Outcome outcome = CheckSingleInstance(m_options, [&](std::string) { ++raised; });
   ASSERT_EQ(outcome.status, Status::Primary) << outcome.detail;
   EXPECT_TRUE(m_sleeps.empty());
   // The stale socket was replaced by one that answers.
   ASSERT_TRUE(outcome.guard->Listen()) << outcome.guard->ListenFailure();
-  EXPECT_TRUE(AskToRaise(outcome.guard->SocketPath(), ::geteuid(), 2000));
+  EXPECT_EQ(AskToRaise(outcome.guard->SocketPath(), ::geteuid(), 2000), RaiseDelivery::Delivered);
   EXPECT_TRUE(instance_test::Eventually([&] { return raised == 1; }));
 }
 
@@ -134,7 +135,7 @@ TEST_F(SingleInstanceTest, LockAndSocketAreOwnerOnlyInThePrivateFolder) {
   // 0600, makes the lock file and the later ones must not leave it as it was made.
   for (mode_t mask : {mode_t{0277}, mode_t{0}, mode_t{022}}) {
     const mode_t saved = ::umask(mask);
-    const Outcome outcome = CheckSingleInstance(m_options, [] {});
+    const Outcome outcome = CheckSingleInstance(m_options, [](std::string) {});
     ::umask(saved);
     ASSERT_EQ(outcome.status, Status::Primary) << outcome.detail;
     ASSERT_TRUE(outcome.guard->Listen()) << outcome.guard->ListenFailure();
@@ -156,7 +157,7 @@ TEST_F(SingleInstanceTest, LockAndSocketAreOwnerOnlyInThePrivateFolder) {
 TEST_F(SingleInstanceTest, OddExecutablePathStaysInsideTheFolder) {
   m_options.exePath =
       std::string("../../../etc/passwd\\..\\x\n\x01\xff y/") + std::string(300, 'z');
-  const Outcome outcome = CheckSingleInstance(m_options, [] {});
+  const Outcome outcome = CheckSingleInstance(m_options, [](std::string) {});
   ASSERT_EQ(outcome.status, Status::Primary) << outcome.detail;
   EXPECT_TRUE(outcome.guard->Listen()) << outcome.guard->ListenFailure();
   const std::set<std::string> entries = FolderEntries();
@@ -187,7 +188,7 @@ TEST_F(SingleInstanceTest, UnsafeFolderSkipsTheCheck) {
   }
   for (const std::string& folder : unsafe) {
     m_options.runtimeDirOverride = folder;
-    const Outcome outcome = CheckSingleInstance(m_options, [] {});
+    const Outcome outcome = CheckSingleInstance(m_options, [](std::string) {});
     EXPECT_EQ(outcome.status, Status::Unchecked) << folder;
     EXPECT_EQ(outcome.decision(), Decision::Run);
     EXPECT_EQ(outcome.guard, nullptr);
@@ -232,7 +233,7 @@ TEST_F(SingleInstanceTest, UnreachableHolderIsTriedThreeTimesAtIdleThenIgnored) 
 
     const int policyBefore = ::sched_getscheduler(0);
     const int niceBefore = ::getpriority(PRIO_PROCESS, 0);
-    const Outcome outcome = CheckSingleInstance(m_options, [] {});
+    const Outcome outcome = CheckSingleInstance(m_options, [](std::string) {});
     EXPECT_EQ(outcome.status, Status::NoAnswer);
     EXPECT_EQ(outcome.decision(), Decision::Run);
     EXPECT_EQ(outcome.guard, nullptr);
@@ -271,7 +272,7 @@ TEST_F(SingleInstanceTest, HolderWhoseSocketTakesTheRequestIsReachedAtOnce) {
     return got == 6 && std::string_view(request, 6) == "raise\n" ? 0 : 4;
   });
   ASSERT_EQ(holder.NextNote(), 'L');
-  const Outcome outcome = CheckSingleInstance(m_options, [] {});
+  const Outcome outcome = CheckSingleInstance(m_options, [](std::string) {});
   EXPECT_EQ(outcome.status, Status::Raised);
   EXPECT_TRUE(m_sleeps.empty());
   holder.Release();
@@ -280,16 +281,77 @@ TEST_F(SingleInstanceTest, HolderWhoseSocketTakesTheRequestIsReachedAtOnce) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the request was not waiting in the holder's socket";
 }
 
+// A later start's activation token reaches the first instance's raise; a first instance of the
+// earlier version, which reads the request line alone, still raises for a start of this one.
+TEST_F(SingleInstanceTest, TheTokenReachesTheFirstAndAnEarlierFirstStillRaises) {
+  const Options options = m_options;
+  // Each raise noted as 'R', the token and a line break.
+  Child first([&](int notes, int release) {
+    Outcome outcome = CheckSingleInstance(options, [notes](std::string token) {
+      const std::string note = "R" + token + "\n";
+      (void)!::write(notes, note.data(), note.size());
+    });
+    if (outcome.status != Status::Primary || !outcome.guard->Listen()) return 2;
+    (void)!::write(notes, "P", 1);
+    WaitForRelease(release);
+    return 0;
+  });
+  ASSERT_EQ(first.NextNote(), 'P');
+  const auto nextRaise = [&] {
+    std::string note;
+    for (char c; (c = first.NextNote()) != 0 && c != '\n';) note += c;
+    return note;
+  };
+  for (const std::string token : {"gnome-shell-2121-host-norvale-3_TIME90210", "", "a b"}) {
+    m_options.activationToken = token;
+    EXPECT_EQ(CheckSingleInstance(m_options, [](std::string) {}).status, Status::Raised);
+    EXPECT_EQ(nextRaise(), "R" + std::string(token == "a b" ? "" : token));
+  }
+  first.Release();
+  first.Wait();
+
+  // The earlier version: the request line read whole within 16 bytes and compared, whatever
+  // follows it left unread.
+  const std::string base = Base();
+  Child earlier([&](int notes, int release) {
+    const int lock = ::open((base + ".lock").c_str(), O_RDWR | O_CREAT, 0600);
+    if (lock < 0 || ::flock(lock, LOCK_EX | LOCK_NB) != 0) return 2;
+    UniqueFd listening = ListenOn(base + ".sock", nullptr);
+    if (!listening.Valid()) return 3;
+    (void)!::write(notes, "L", 1);
+    UniqueFd connection(::accept(listening.Get(), nullptr, nullptr));
+    std::string line;
+    for (char buffer[32]; line.find('\n') == std::string::npos && line.size() < 16;) {
+      const ssize_t got = ::recv(connection.Get(), buffer, 16 - line.size(), 0);
+      if (got <= 0) return 4;
+      line.append(buffer, static_cast<std::size_t>(got));
+    }
+    line.resize(std::min(line.size(), line.find('\n') + 1));
+    if (line != "raise\n") return 5;
+    (void)!::write(notes, "R", 1);
+    (void)!::send(connection.Get(), "ok\n", 3, MSG_NOSIGNAL);
+    WaitForRelease(release);
+    return 0;
+  });
+  ASSERT_EQ(earlier.NextNote(), 'L');
+  m_options.activationToken = "gnome-shell-2121-host-norvale-4_TIME90211";
+  EXPECT_EQ(CheckSingleInstance(m_options, [](std::string) {}).status, Status::Raised);
+  EXPECT_EQ(earlier.NextNote(), 'R');
+  earlier.Release();
+  const int status = earlier.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
 TEST_F(SingleInstanceTest, FirstInstanceIsReachedOnlyOnceItListens) {
   // Until the first instance has a window and listens, a later start finds nobody there.
-  Outcome first = CheckSingleInstance(m_options, [] {});
+  Outcome first = CheckSingleInstance(m_options, [](std::string) {});
   ASSERT_EQ(first.status, Status::Primary);
-  EXPECT_EQ(CheckSingleInstance(m_options, [] {}).status, Status::NoAnswer);
+  EXPECT_EQ(CheckSingleInstance(m_options, [](std::string) {}).status, Status::NoAnswer);
   EXPECT_EQ(m_sleeps.size(), 3u);
   ASSERT_TRUE(first.guard->Listen()) << first.guard->ListenFailure();
   EXPECT_TRUE(first.guard->Listen()) << "a second call changes nothing";
   m_sleeps.clear();
-  EXPECT_EQ(CheckSingleInstance(m_options, [] {}).status, Status::Raised);
+  EXPECT_EQ(CheckSingleInstance(m_options, [](std::string) {}).status, Status::Raised);
   EXPECT_TRUE(m_sleeps.empty());
 }
 
@@ -308,14 +370,14 @@ TEST_F(SingleInstanceTest, LockFreedDuringTheRetriesIsTakenOver) {
     holder.Kill();
     holder.Wait();
   };
-  const Outcome outcome = CheckSingleInstance(m_options, [] {});
+  const Outcome outcome = CheckSingleInstance(m_options, [](std::string) {});
   EXPECT_EQ(outcome.status, Status::Primary) << outcome.detail;
   EXPECT_NE(outcome.guard, nullptr);
   EXPECT_EQ(m_sleeps.size(), 1u);
 }
 
 TEST_F(SingleInstanceTest, GuardGivesEverythingBackWhenDestroyed) {
-  Outcome first = CheckSingleInstance(m_options, [] {});
+  Outcome first = CheckSingleInstance(m_options, [](std::string) {});
   ASSERT_EQ(first.status, Status::Primary);
   ASSERT_TRUE(first.guard->Listen());
   const std::string socketPath = first.guard->SocketPath();
@@ -324,10 +386,10 @@ TEST_F(SingleInstanceTest, GuardGivesEverythingBackWhenDestroyed) {
   std::atomic<int> raised = 0;
   first.guard.reset();
   EXPECT_FALSE(fs::exists(socketPath));
-  Outcome second = CheckSingleInstance(m_options, [&] { ++raised; });
+  Outcome second = CheckSingleInstance(m_options, [&](std::string) { ++raised; });
   ASSERT_EQ(second.status, Status::Primary);
   ASSERT_TRUE(second.guard->Listen());
-  EXPECT_EQ(CheckSingleInstance(m_options, [] {}).status, Status::Raised);
+  EXPECT_EQ(CheckSingleInstance(m_options, [](std::string) {}).status, Status::Raised);
   EXPECT_TRUE(instance_test::Eventually([&] { return raised == 1; }));
 }
 
