@@ -2,21 +2,34 @@
 #include "backend/WindowFit.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string_view>
 
 namespace platform {
 namespace {
 
+// Sizes and positions may come from other programs (a window manager's work area and frame) and
+// be anything an int holds: the arithmetic is done in 64 bits, where no sum or difference of two
+// of them overflows, and results are brought back into an int's range.
+using Wide = std::int64_t;
+
+int Narrow(Wide value) {
+  return static_cast<int>(
+      std::clamp<Wide>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 // Rounds towards minus infinity, as pixels to the left of the screen must.
-int FloorDiv(int value, int divisor) {
-  const int q = value / divisor;
+Wide FloorDiv(Wide value, Wide divisor) {
+  const Wide q = value / divisor;
   return (value % divisor != 0 && value < 0) ? q - 1 : q;
 }
 
 // The largest k <= kMaxScale with k * 240 <= width and k * 320 <= height; 0 when none.
-int LargestFit(int width, int height) {
+int LargestFit(Wide width, Wide height) {
   if (width <= 0 || height <= 0) return 0;
-  return std::min({width / kScreenWidth, height / kScreenHeight, kMaxScale});
+  return static_cast<int>(
+      std::min<Wide>({width / kScreenWidth, height / kScreenHeight, kMaxScale}));
 }
 
 }  // namespace
@@ -35,8 +48,8 @@ std::string ScaleSettingWarning(const char* value) {
 }
 
 int AutomaticScale(PixelSize usable, PixelSize frame) {
-  const int width = usable.width - std::max(frame.width, 0);
-  const int height = usable.height - std::max(frame.height, 0);
+  const Wide width = Wide{usable.width} - std::max(frame.width, 0);
+  const Wide height = Wide{usable.height} - std::max(frame.height, 0);
   return std::max(1, LargestFit(width, height));
 }
 
@@ -51,15 +64,18 @@ int ChooseScale(PixelSize usable, PixelSize frame, const char* setting) {
 ScreenPlacement PlaceScreen(PixelSize window) {
   ScreenPlacement placement;
   placement.scale = std::max(1, LargestFit(window.width, window.height));
-  placement.left = std::max(0, (window.width - placement.scale * kScreenWidth) / 2);
-  placement.top = std::max(0, (window.height - placement.scale * kScreenHeight) / 2);
+  placement.left =
+      Narrow(std::max<Wide>(0, (Wide{window.width} - placement.scale * kScreenWidth) / 2));
+  placement.top =
+      Narrow(std::max<Wide>(0, (Wide{window.height} - placement.scale * kScreenHeight) / 2));
   return placement;
 }
 
 ScreenPoint WindowToScreen(const ScreenPlacement& placement, int windowX, int windowY) {
   ScreenPoint point;
-  point.x = FloorDiv(windowX - placement.left, placement.scale);
-  point.y = FloorDiv(windowY - placement.top, placement.scale);
+  const Wide scale = std::max(1, placement.scale);
+  point.x = Narrow(FloorDiv(Wide{windowX} - placement.left, scale));
+  point.y = Narrow(FloorDiv(Wide{windowY} - placement.top, scale));
   point.onScreen =
       point.x >= 0 && point.x < kScreenWidth && point.y >= 0 && point.y < kScreenHeight;
   return point;

@@ -118,6 +118,21 @@ bool Connection::HasQueued() {
   return true;
 }
 
+EventPtr Connection::TakeLatest(const std::function<bool(const xcb_generic_event_t&)>& same) {
+  while (EventPtr event{xcb_poll_for_event(m_c)}) {
+    Note(*event);
+    m_setAside.push_back(std::move(event));
+  }
+  CheckAlive();
+  EventPtr latest;
+  std::erase_if(m_setAside, [&](EventPtr& event) {
+    if (!same(*event)) return false;
+    latest = std::move(event);
+    return true;
+  });
+  return latest;
+}
+
 EventPtr Connection::WaitFor(const std::function<bool(const xcb_generic_event_t&)>& wanted,
                              int timeoutMs) {
   using Clock = std::chrono::steady_clock;

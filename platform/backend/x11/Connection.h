@@ -61,6 +61,11 @@ public:
   // Whether an event is waiting without reading the socket (set aside or already queued).
   bool HasQueued();
 
+  // Reads what the server has sent so far, without blocking, and takes every event `same`
+  // accepts out of the queue: the last of them, or null when there is none. The others keep
+  // their order for Next.
+  EventPtr TakeLatest(const std::function<bool(const xcb_generic_event_t&)>& same);
+
   // Waits up to `timeoutMs` for an event `wanted` accepts; every other event is set aside for
   // Next. Null on timeout.
   EventPtr WaitFor(const std::function<bool(const xcb_generic_event_t&)>& wanted, int timeoutMs);

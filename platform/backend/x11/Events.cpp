@@ -1,5 +1,6 @@
 // The events of the connection: a thin switch handing each kind to its function, the input
 // they give queued for PollInput, and the wait for more (WaitInput, on Wakeup).
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -59,7 +60,7 @@ void X11Window::Handle(const xcb_generic_event_t& event) {
       return;
     case XCB_EXPOSE:
       // The last of a series: show it whole once.
-      if (reinterpret_cast<const xcb_expose_event_t&>(event).count == 0) ShowAll();
+      if (reinterpret_cast<const xcb_expose_event_t&>(event).count == 0) Redraw({}, true);
       return;
     case XCB_DESTROY_NOTIFY:
       if (reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window == m_window)
@@ -118,8 +119,30 @@ void X11Window::OnError(const xcb_generic_error_t& error) {
 }
 
 void X11Window::OnConfigure(const xcb_configure_notify_event_t& event) {
-  if (event.window == m_window && m_presenter.Resize(PixelSize{event.width, event.height}))
-    ShowAll();
+  // Any client may send a ConfigureNotify: as ICCCM says, only the server's carry the size (a
+  // sent one carries a position, which the window does not use).
+  if (event.response_type != XCB_CONFIGURE_NOTIFY || event.window != m_window) return;
+  Redraw(PixelSize{event.width, event.height}, false);
+}
+
+void X11Window::Redraw(std::optional<PixelSize> size, bool exposed) {
+  // A window manager may send a long run of sizes while the user drags, each with its exposes:
+  // everything of that kind waiting already is taken now, and drawn once at the last size.
+  const xcb_window_t window = m_window;
+  EventPtr latest = m_conn->TakeLatest([window](const xcb_generic_event_t& e) {
+    return e.response_type == XCB_CONFIGURE_NOTIFY &&
+           reinterpret_cast<const xcb_configure_notify_event_t&>(e).window == window;
+  });
+  if (latest) {
+    const auto& last = reinterpret_cast<const xcb_configure_notify_event_t&>(*latest);
+    size = PixelSize{last.width, last.height};
+  }
+  exposed |= m_conn->TakeLatest([window](const xcb_generic_event_t& e) {
+    return (e.response_type & 0x7F) == XCB_EXPOSE &&
+           reinterpret_cast<const xcb_expose_event_t&>(e).window == window;
+  }) != nullptr;
+  const bool placed = size && m_presenter.Resize(*size);
+  if (placed || exposed) ShowAll();
 }
 
 void X11Window::OnButton(const xcb_button_press_event_t& event, bool press) {
@@ -177,7 +200,11 @@ void X11Window::FrameKnown() {
   auto reply = m_conn->Property(m_window, m_conn->Atom().netFrameExtents, XCB_ATOM_CARDINAL, 4);
   if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 16) return;
   const auto* e = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
-  const PixelSize frame{static_cast<int>(e[0] + e[1]), static_cast<int>(e[2] + e[3])};
+  // The window manager wrote these: each is held to the screen before they are added.
+  const std::uint32_t width = m_conn->Screen().width_in_pixels;
+  const std::uint32_t height = m_conn->Screen().height_in_pixels;
+  const PixelSize frame{static_cast<int>(std::min(e[0], width) + std::min(e[1], width)),
+                        static_cast<int>(std::min(e[2], height) + std::min(e[3], height))};
   const int scale = AutomaticScale(m_usable, frame);
   m_automatic = false;  // once
   if (scale >= m_openScale || m_presenter.Placement().scale != m_openScale) return;

@@ -44,8 +44,11 @@ PixelSize UsableArea(Connection& conn) {
     auto reply = conn.Property(screen.root, conn.Atom().netWorkarea, XCB_ATOM_CARDINAL, 4);
     if (reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) >= 16) {
       const auto* area = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+      // Another client wrote it: a work area beyond the screen is the screen.
       if (area[2] > 0 && area[3] > 0)
-        return PixelSize{static_cast<int>(area[2]), static_cast<int>(area[3])};
+        return PixelSize{
+            static_cast<int>(std::min<std::uint32_t>(area[2], screen.width_in_pixels)),
+            static_cast<int>(std::min<std::uint32_t>(area[3], screen.height_in_pixels))};
     }
   }
   return PixelSize{screen.width_in_pixels, screen.height_in_pixels};

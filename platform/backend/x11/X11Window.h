@@ -47,6 +47,7 @@ private:
   void Handle(const xcb_generic_event_t& event);
   void OnError(const xcb_generic_error_t& error);
   void OnConfigure(const xcb_configure_notify_event_t& event);
+  void Redraw(std::optional<PixelSize> size, bool exposed);
   void OnButton(const xcb_button_press_event_t& event, bool press);
   void OnKeyPress(const xcb_key_press_event_t& event);
   void OnClientMessage(const xcb_client_message_event_t& event);

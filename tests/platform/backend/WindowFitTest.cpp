@@ -4,8 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace platform {
 namespace {
+
+// What other programs may put in a work area or a frame's extents, read as an int.
+constexpr int kMin = std::numeric_limits<int>::min();
+constexpr int kMax = std::numeric_limits<int>::max();
 
 TEST(ChooseScale, LargestWholeFactorAtWhichWindowAndFrameFitTheUsableArea) {
   struct Case {
@@ -30,11 +36,21 @@ TEST(ChooseScale, LargestWholeFactorAtWhichWindowAndFrameFitTheUsableArea) {
       {{-5, -5}, {-3, -3}, nullptr, 1},      // nonsense from the display server
       {{1366, 740}, {0, 28}, "1", 1},        // the setting wins, 1 to 8
       {{1366, 740}, {0, 28}, "8", 8},        // even beyond the display
-      {{3840, 2136}, {0, 30}, "3", 3},      {{1366, 740}, {0, 28}, "", 2},  // empty: as if unset
+      {{3840, 2136}, {0, 30}, "3", 3},
+      {{1366, 740}, {0, 28}, "", 2},   // empty: as if unset
       {{1366, 740}, {0, 28}, "0", 2},  // anything else: the automatic choice
-      {{1366, 740}, {0, 28}, "9", 2},       {{1366, 740}, {0, 28}, "2x", 2},
-      {{1366, 740}, {0, 28}, " 3", 2},      {{1366, 740}, {0, 28}, "-1", 2},
-      {{1366, 740}, {0, 28}, "03", 2},      {{1366, 740}, {0, 28}, "1.5", 2},
+      {{1366, 740}, {0, 28}, "9", 2},
+      {{1366, 740}, {0, 28}, "2x", 2},
+      {{1366, 740}, {0, 28}, " 3", 2},
+      {{1366, 740}, {0, 28}, "-1", 2},
+      {{1366, 740}, {0, 28}, "03", 2},
+      {{1366, 740}, {0, 28}, "1.5", 2},
+      // The extremes an int holds, from a window manager's properties: no overflow, a factor.
+      {{kMin, kMin}, {2, 21}, nullptr, 1},  // 0x80000000 read as an int, less a frame
+      {{kMin, kMin}, {kMax, kMax}, nullptr, 1},
+      {{kMax, kMax}, {kMin, kMin}, nullptr, 8},
+      {{kMax, kMax}, {kMax, kMax}, nullptr, 1},
+      {{kMax, 1000}, {0, kMax - 10}, nullptr, 1},
   };
   for (const Case& c : cases) {
     const int scale = ChooseScale(c.usable, c.frame, c.setting);
@@ -77,6 +93,8 @@ TEST(PlaceScreen, LargestFactorThatFitsCentredInTheWindow) {
       {{100, 50}, {1, 0, 0}},          // smaller than the screen: its top-left part
       {{300, 100}, {1, 30, 0}},        // too short only: still centred across
       {{0, 0}, {1, 0, 0}},
+      {{kMax, kMax}, {8, (kMax - 8 * 240) / 2, (kMax - 8 * 320) / 2}},
+      {{kMin, kMin}, {1, 0, 0}},
   };
   for (const Case& c : cases) {
     const ScreenPlacement p = PlaceScreen(c.window);
@@ -107,6 +125,11 @@ TEST(WindowToScreen, WindowPixelsBackToDevicePixelsAfterAResize) {
       {1365, 739, {461, 344, false}},
       {-10, 800, {-227, 375, false}},  // outside the window, while the mouse is captured
   };
+  // Coordinates anywhere in an int's range come back without overflow.
+  const ScreenPoint far = WindowToScreen(p, kMin, kMax);
+  EXPECT_EQ(far.x, (static_cast<long long>(kMin) - 443 - 1) / 2);
+  EXPECT_EQ(far.y, (static_cast<long long>(kMax) - 50) / 2);
+  EXPECT_FALSE(far.onScreen);
   for (const Case& c : cases) {
     const ScreenPoint got = WindowToScreen(p, c.windowX, c.windowY);
     EXPECT_EQ(got.x, c.point.x) << c.windowX << ", " << c.windowY;
