@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package as a distribution would: Debian's compiler and linker flags
 # (dpkg-buildflags: fortify, stack protector, format checks, RELRO), the system's shared C++
-# runtime, the tests built and run, then `cpack -G DEB` and lintian on the result.
+# runtime, the tests built and run, then `cpack -G DEB` and lintian on the result. The package is
+# reproducible: the same commit gives the same bytes, whatever the build folder or umask.
 #   packaging/build-deb.sh [build-dir]       (default build-deb; extra cmake options in
 #                                             NORVALE_DEB_CMAKE_OPTIONS, e.g. -DNORVALE_WERROR=ON)
 # Exits non-zero when the build or a test fails or lintian reports an error.
@@ -16,10 +17,25 @@ for tool in dpkg-buildflags dpkg-shlibdeps lintian; do
   fi
 done
 
+# A reproducible package: every time stamp in it (the archive members, the compressed files, any
+# date the compiler is asked for) is the last commit's, so the same commit gives the same file.
+# Outside a git checkout the changelog's date stands in.
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+  SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null ||
+    date -d "$(sed -n 's/^ -- .*>  //p' packaging/changelog.in | head -n 1)" +%s)
+fi
+export SOURCE_DATE_EPOCH
+
 # CMake reads no CPPFLAGS; Debian's own CMake helper passes them with the compiler flags.
-cppflags=$(dpkg-buildflags --get CPPFLAGS)
+# dpkg-buildflags maps the source folder's path to "."; the build folder's own path (where the
+# generated sources are) is mapped to a fixed name too, so no path of this machine reaches the
+# program (a stripped program keeps its build id, which is a hash over them).
+mkdir -p "$build"
+build_path=$(cd "$build" && pwd -P)
+cppflags="$(dpkg-buildflags --get CPPFLAGS) -ffile-prefix-map=$build_path=build"
 export CFLAGS="$(dpkg-buildflags --get CFLAGS) $cppflags"
 export CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $cppflags"
+export ASMFLAGS="$CFLAGS"
 export LDFLAGS=$(dpkg-buildflags --get LDFLAGS)
 
 # The prefix /usr gives Debian's own directories (the multiarch library folder for the SDL2
@@ -29,7 +45,9 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/
   -DNORVALE_BENCH=OFF ${NORVALE_DEB_CMAKE_OPTIONS:-}
 cmake --build "$build"
 ctest --test-dir "$build" --output-on-failure
-(cd "$build" && cpack -G DEB)
+# The archive's members are written to disk first and ar records their modes, so cpack runs
+# under the usual umask, whatever the caller's.
+(cd "$build" && umask 022 && cpack -G DEB)
 
 deb=$(find "$build" -maxdepth 1 -name 'norvale_*.deb' -newer "$build/CMakeCache.txt" | head -n 1)
 if [ -z "$deb" ]; then

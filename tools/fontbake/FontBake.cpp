@@ -3,9 +3,11 @@
 // or installed fonts at run time. It runs the real font mapper and FreeType with the same
 // settings as the program, so a built-in glyph is exactly the glyph the program would render.
 //
-//   norvale_fontbake <out.cpp> <out.d>
+//   norvale_fontbake <out.cpp> <out.d> <fonts.txt>
 //
 // <out.d> is a depfile naming the font files used, so a changed font renders the table again.
+// <fonts.txt> lists the same files, one path a line: the program carries glyphs of each, so the
+// package's copyright file must carry each one's licence (a packaging test holds it to that).
 // Fails, with the reason, when a request finds no installed face.
 #include <cstdio>
 #include <fstream>
@@ -79,8 +81,8 @@ bool Fits16(int value) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: norvale_fontbake <out.cpp> <out.d>\n");
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: norvale_fontbake <out.cpp> <out.d> <fonts.txt>\n");
     return 2;
   }
   FontMapper& mapper = FontMapper::Instance();
@@ -156,8 +158,12 @@ int main(int argc, char** argv) {
   for (const std::string& file : files) dep << " \\\n  " << DepfilePath(file);
   dep << '\n';
   dep.close();
-  if (!out || !dep) {
-    std::fprintf(stderr, "norvale_fontbake: cannot write %s or %s\n", argv[1], argv[2]);
+  std::ofstream used(argv[3], std::ios::binary | std::ios::trunc);
+  for (const std::string& file : files) used << file << '\n';
+  used.close();
+  if (!out || !dep || !used) {
+    std::fprintf(stderr, "norvale_fontbake: cannot write %s, %s or %s\n", argv[1], argv[2],
+                 argv[3]);
     return 1;
   }
   return 0;
