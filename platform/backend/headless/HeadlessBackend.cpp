@@ -62,9 +62,13 @@ void HeadlessBackend::Present(std::span<const std::uint32_t> screen,
 }
 
 void HeadlessBackend::SetIcon(int width, int height, std::span<const std::uint32_t> argb) {
+  // As a display would: sizes the pixels do not add up to are ignored.
+  if (width <= 0 || height <= 0 ||
+      argb.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+    return;
   m_iconWidth = width;
   m_iconHeight = height;
-  m_icon.assign(argb.begin(), argb.end());
+  m_icon.assign(argb.begin(), argb.begin() + static_cast<std::ptrdiff_t>(width) * height);
 }
 
 }  // namespace platform::headless

@@ -126,17 +126,9 @@ TEST(HeadlessBackendTest, WritePngWritesTheFrameAsRgb) {
   EXPECT_FALSE(platform::headless::WritePng(path, truncated));
 }
 
-TEST(HeadlessBackendTest, KeepsClipboardTitleIconAndRaisesForTests) {
+TEST(HeadlessBackendTest, KeepsTheTokenOfEachRaiseForTests) {
   platform::VirtualClock clock;
   HeadlessBackend backend(clock);
-  backend.SetClipboardText(u"copied");
-  EXPECT_EQ(backend.GetClipboardText(), u"copied");
-  backend.SetTitle(u"Norvale");
-  EXPECT_EQ(backend.Title(), u"Norvale");
-  const std::uint32_t icon[] = {0xFF000000, 0x00FFFFFF, 0xFFFF0000, 0xFF00FF00};
-  backend.SetIcon(2, 2, icon);
-  EXPECT_EQ(backend.IconWidth(), 2);
-  EXPECT_EQ(backend.Icon(), std::vector<std::uint32_t>(std::begin(icon), std::end(icon)));
   backend.Raise("token-1");
   backend.Raise({});
   EXPECT_EQ(backend.RaiseTokens(), (std::vector<std::string>{"token-1", ""}));

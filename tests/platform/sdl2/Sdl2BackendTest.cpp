@@ -1,6 +1,7 @@
 // The SDL2 back end through SDL's dummy video driver (no display needed): what lands in the
-// window surface, input from SDL's queue, the wake-up from another thread, the clipboard and
-// the title; and a clean refusal when no display can be opened.
+// window surface at any factor, input from SDL's queue, a wake whose SDL event PollInput took,
+// the clipboard's UTF-8; and a clean refusal when no display can be opened. What every back end
+// keeps is the contract test's (tests/platform/backend/contract).
 #include "backend/sdl2/Sdl2Backend.h"
 
 #include <SDL.h>
@@ -331,18 +332,6 @@ TEST_F(Sdl2BackendTest, WaitInputKeepsTheEventForPollInput) {
   EXPECT_FALSE(m_backend->PollInput());
 }
 
-TEST_F(Sdl2BackendTest, WakeFromAnotherThreadEndsTheWait) {
-  Watchdog watchdog(5s);
-  std::thread waker([this] {
-    std::this_thread::sleep_for(30ms);
-    m_backend->Wake();
-  });
-  m_backend->WaitInput();
-  waker.join();
-  // Woken, not given input (the watchdog's close request would be input).
-  EXPECT_FALSE(m_backend->PollInput());
-}
-
 // Waits until input comes that a thread pushes 100 ms from now, and says whether the wait
 // lasted that long: a wait that ended on a leftover wake finds no input afterwards.
 ::testing::AssertionResult WaitLastsUntilInput(Backend& backend) {
@@ -372,13 +361,6 @@ TEST_F(Sdl2BackendTest, WakeBeforeTheWaitCountsOnceEvenIfPollInputSwallowedIt) {
   EXPECT_TRUE(WaitLastsUntilInput(*m_backend));
 }
 
-TEST_F(Sdl2BackendTest, WakeAlreadyTakenLeavesNoStaleWakeBehind) {
-  Watchdog watchdog(5s);
-  m_backend->Wake();
-  m_backend->WaitInput();  // returns on the wake, whose SDL event is still queued
-  EXPECT_TRUE(WaitLastsUntilInput(*m_backend));
-}
-
 TEST_F(Sdl2BackendTest, ClipboardCarriesUtf16) {
   m_backend->SetClipboardText(u"Sierra \u00e8 \U0001F600");
   EXPECT_EQ(m_backend->GetClipboardText(), u"Sierra \u00e8 \U0001F600");
@@ -392,17 +374,6 @@ TEST_F(Sdl2BackendTest, ClipboardCarriesUtf16) {
       "x\xff"
       "y");
   EXPECT_EQ(m_backend->GetClipboardText(), u"x\ufffdy");
-}
-
-TEST_F(Sdl2BackendTest, TitleAndIcon) {
-  m_backend->SetTitle(u"Speller \u2014 \u00fc");
-  EXPECT_STREQ(SDL_GetWindowTitle(m_sdl->Window()), "Speller \xe2\x80\x94 \xc3\xbc");
-  // An icon, and ones whose pixels do not add up, which are ignored rather than read past.
-  std::vector<std::uint32_t> icon(16 * 16, 0xFF0000FF);
-  m_backend->SetIcon(16, 16, icon);
-  m_backend->SetIcon(32, 32, icon);
-  m_backend->SetIcon(0, 16, icon);
-  m_backend->Raise({});
 }
 
 TEST(Sdl2BackendCreate, NoDisplayGivesNullAndOneLineReason) {

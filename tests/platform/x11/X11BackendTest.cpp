@@ -1,7 +1,8 @@
 // The X11 back end against a real X server (Xvfb, started per test, skipped where it is
 // missing): the window's properties and size, presenting with and without shared memory, expose
 // and resize, the mouse and the wheel, keys, layouts, a dead key and a Compose sequence, the
-// clipboard both ways (INCR included), close, raise, the wake-up, and the loss of the display.
+// clipboard both ways (INCR included), raising without a window manager, and the loss of the
+// display. What every back end keeps (presenting, waking, close, raise) is the contract test's.
 #include "backend/WindowFit.h"
 #include "backend/x11/X11Backend.h"
 
@@ -397,53 +398,6 @@ TEST_F(X11BackendTest, ARequestorThatVanishesInTheMiddleOfALargePasteLeavesTheCl
   EXPECT_EQ(got.size(), large.size());
 }
 
-TEST_F(X11BackendTest, WindowManagersCloseIsACloseRequest) {
-  Start();
-  if (IsSkipped()) return;
-  xcb_client_message_event_t message{};
-  message.response_type = XCB_CLIENT_MESSAGE;
-  message.format = 32;
-  message.window = m_window;
-  message.type = m_server->Atom("WM_PROTOCOLS");
-  message.data.data32[0] = m_server->Atom("WM_DELETE_WINDOW");
-  xcb_send_event(m_server->Observer(), 0, m_window, XCB_EVENT_MASK_NO_EVENT,
-                 reinterpret_cast<const char*>(&message));
-  xcb_flush(m_server->Observer());
-  std::vector<InputEvent> events;
-  Pump(*m_backend, events, [](const auto& e) { return !e.empty(); });
-  ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(events[0].kind, Kind::CloseRequest);
-}
-
-TEST_F(X11BackendTest, RaiseAsksTheWindowManagerToActivateTheWindow) {
-  Start();
-  if (IsSkipped()) return;
-  xcb_connection_t* o = m_server->Observer();
-  MapWindowOverOurs();
-  // The observer plays the window manager from here: it gets the activation request.
-  const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT;
-  xcb_change_window_attributes(o, m_server->Root(), XCB_CW_EVENT_MASK, &mask);
-  xcb_flush(o);
-  free(xcb_get_input_focus_reply(o, xcb_get_input_focus(o), nullptr));
-
-  m_backend->Raise({});
-  bool asked = false;
-  for (int i = 0; i < 200 && !asked; ++i) {
-    while (xcb_generic_event_t* e = xcb_poll_for_event(o)) {
-      if ((e->response_type & 0x7F) == XCB_CLIENT_MESSAGE) {
-        const auto* m = reinterpret_cast<xcb_client_message_event_t*>(e);
-        if (m->type == m_server->Atom("_NET_ACTIVE_WINDOW") && m->window == m_window) {
-          asked = true;
-          EXPECT_EQ(m->data.data32[0], 1u);  // from an application
-        }
-      }
-      std::free(e);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  EXPECT_TRUE(asked);
-}
-
 TEST_F(X11BackendTest, RaiseWithoutWindowManagerPutsTheWindowOnTop) {
   Start();
   if (IsSkipped()) return;
@@ -463,21 +417,6 @@ TEST_F(X11BackendTest, RaiseWithoutWindowManagerPutsTheWindowOnTop) {
   for (int i = 0; i < 200 && topmost() != m_window; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_EQ(topmost(), m_window);
-}
-
-TEST_F(X11BackendTest, WakeFromAnotherThreadEndsAWait) {
-  Start();
-  if (IsSkipped()) return;
-  PresentAll(m_screen);
-  std::thread waker([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    m_backend->Wake();
-  });
-  m_backend->WaitInput();  // returns: the test would hang otherwise
-  waker.join();
-  // A wake taken by the wait does not end the next one: only input or a new wake does.
-  m_backend->Wake();
-  m_backend->WaitInput();
 }
 
 // The display goes away while the program waits for input or presents: one line on standard
