@@ -33,7 +33,7 @@ std::string Help(std::string_view program) {
          "\n"
          "Exit status: 0 when the program ends normally, 1 when no window can be opened\n"
          "or the window or display is lost, 2 for an unknown option, 255 when Norvale is\n"
-         "already running (it is brought to the front instead).\n";
+         "already running (it is asked to come to the front instead).\n";
 }
 
 }  // namespace

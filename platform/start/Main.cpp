@@ -62,10 +62,17 @@ std::optional<int> CheckForRunningCopy(const start::StartSettings& settings,
   if (!start::BackendShowsWindow(settings)) return std::nullopt;
   // Another start asks this one to come to the front on the instance check's own thread; the
   // window system makes the raise on the program's thread.
+  // A start handing over passes the token its launcher gave it on, so the running copy may take
+  // the focus with it where the desktop guards against focus stealing.
+  instance::Options options;
+  options.activationToken = !settings.waylandActivationToken.empty()
+                                ? settings.waylandActivationToken
+                                : settings.x11StartupId;
   outcome = instance::CheckSingleInstance(
-      {}, [](std::string token) { platform::window::RequestDesktopRaise(std::move(token)); });
+      options, [](std::string token) { platform::window::RequestDesktopRaise(std::move(token)); });
   if (outcome.decision() == instance::Decision::AlreadyRunning) {
-    Say("Norvale is already running; it was brought to the front");
+    // What was done, and no more: whether the desktop lets it come to the front is its own.
+    Say("Norvale is already running; asked the running Norvale to come to the front");
     return platform::kExitAlreadyRunning;
   }
   if (outcome.status == instance::Status::Unchecked)

@@ -109,7 +109,7 @@ second=$("$exe" 2>&1 >/dev/null)
 rc=$?
 set -e
 [ "$rc" -eq 255 ] || fail "a second start exited with $rc"
-[ "$second" = "norvale: Norvale is already running; it was brought to the front" ] ||
+[ "$second" = "norvale: Norvale is already running; asked the running Norvale to come to the front" ] ||
   fail "a second start said: $second"
 
 # Resized by the user: the screen at the largest factor that fits, centred, and the mouse follows
