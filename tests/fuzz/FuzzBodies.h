@@ -24,6 +24,10 @@ void FuzzDialogTemplate(std::span<const std::uint8_t> bytes);
 // clicks and keys and destroyed.
 void FuzzDialogCreate(std::span<const std::uint8_t> bytes);
 
+// The bytes as COMPOUND_TEXT an input method server committed, decoded, the result held to the
+// decoder's contract.
+void FuzzCompoundText(std::span<const std::uint8_t> bytes);
+
 struct FuzzTarget {
   std::string_view name;  // the executable, and the folder of its seeds and regressions
   void (*body)(std::span<const std::uint8_t>);
@@ -34,6 +38,7 @@ inline constexpr FuzzTarget kFuzzTargets[] = {
     {"fuzz_dib", FuzzDib},
     {"fuzz_dialog_template", FuzzDialogTemplate},
     {"fuzz_dialog_create", FuzzDialogCreate},
+    {"fuzz_compound_text", FuzzCompoundText},
 };
 
 }  // namespace norvale::fuzz

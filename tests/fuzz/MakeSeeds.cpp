@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "TemplateWriter.h"
@@ -46,6 +47,30 @@ bool Write(const fs::path& path, const Bytes& bytes) {
 // Templates seed both the parser and the dialog maker (which a build may not have; its seeds
 // cost nothing).
 constexpr const char* kDialogCreate = "fuzz_dialog_create";
+
+// What input method servers commit: each kind of segment and designation once.
+constexpr const char* kCompoundText = "fuzz_compound_text";
+struct CompoundTextSeed {
+  const char* name;
+  std::string_view text;
+};
+constexpr CompoundTextSeed kCompoundTextSeeds[] = {
+    {"latin1", "caf\xe9 na\xefve\tend\n"},
+    {"utf8_segment", "\x1b%G\xe6\x97\xa5\xe2\x98\xba\x1b%@ok"},
+    {"japanese_right",
+     "\x1b$)B\xc6\xfc\xcb\xdc"
+     "abc"},
+    {"japanese_left", "\x1b$(B\x46\x7c\x4b\x5c\x1b(Bok"},
+    {"chinese", "\x1b$)A\xd6\xd0\xce\xc4"},
+    {"korean", "\x1b$)C\xc7\xd1\xb1\xb9"},
+    {"extended_segment",
+     "\x1b%/2\x80\x8b"
+     "big5-0\x02\xa4\xa4\xa4\xe5"
+     "ok"},
+    {"greek_then_latin1",
+     "\x1b-F\xe1\x1b-A\xe1\x9b"
+     "1]rtl\x9b]"},
+};
 bool WriteTemplate(const fs::path& out, const std::string& name, const Bytes& bytes) {
   return Write(out / "fuzz_dialog_template" / name, bytes) &&
          Write(out / kDialogCreate / name, bytes);
@@ -250,8 +275,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   const fs::path out = argv[1];
-  for (const char* target : {"fuzz_resfile", "fuzz_dib", "fuzz_dialog_template", kDialogCreate}) {
+  for (const char* target :
+       {"fuzz_resfile", "fuzz_dib", "fuzz_dialog_template", kDialogCreate, kCompoundText}) {
     fs::create_directories(out / target);
+  }
+  for (const auto& [name, text] : kCompoundTextSeeds) {
+    if (!Write(out / kCompoundText / name, Bytes(text.begin(), text.end()))) return 1;
   }
   for (int i = 2; i < argc; ++i) {
     std::ifstream in(argv[i], std::ios::binary);

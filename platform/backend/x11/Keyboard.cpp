@@ -139,9 +139,23 @@ void Keyboard::LoadCompose() {
     m_compose = xkb_compose_state_new(m_composeTable, XKB_COMPOSE_STATE_NO_FLAGS);
 }
 
-unsigned Keyboard::KeyOf(std::uint32_t keycode) const {
+Keyboard::StateRef Keyboard::StateOf(const xcb_key_press_event_t& event) const {
+  // A real key event changed the server's keyboard state, which XKB's state events keep ours
+  // in step with. One another client sent (XSendEvent: xdotool, a password manager) changed
+  // nothing there: only its own modifiers and group, in its state field, say what it types.
+  if ((event.response_type & 0x80) == 0) return StateRef(m_state, [](xkb_state*) {});
+  xkb_state* sent = xkb_state_new(m_keymap);
+  if (sent == nullptr) return StateRef(m_state, [](xkb_state*) {});
+  // The core modifiers are XKB's eight real ones, in the same bit order; the group is in bits
+  // 13 and 14.
+  xkb_state_update_mask(sent, event.state & 0xFFu, 0, 0, 0, 0,
+                        static_cast<xkb_layout_index_t>((event.state >> 13) & 0x3u));
+  return StateRef(sent, &xkb_state_unref);
+}
+
+unsigned Keyboard::KeyOf(xkb_state* state, std::uint32_t keycode) const {
   // The key's symbol without Shift in its current layout, so Shift+1 is still the key '1'.
-  const xkb_layout_index_t layout = xkb_state_key_get_layout(m_state, keycode);
+  const xkb_layout_index_t layout = xkb_state_key_get_layout(state, keycode);
   const xkb_keysym_t* syms = nullptr;
   const int count = xkb_keymap_key_get_syms_by_level(
       m_keymap, keycode, layout == XKB_LAYOUT_INVALID ? 0 : layout, 0, &syms);
@@ -161,7 +175,8 @@ void Keyboard::KeyEvent(InputEvent::Kind kind, unsigned key, std::uint16_t state
 
 void Keyboard::Press(const xcb_key_press_event_t& event, std::deque<InputEvent>& out) {
   const xkb_keycode_t keycode = event.detail;
-  const xkb_keysym_t sym = xkb_state_key_get_one_sym(m_state, keycode);
+  const StateRef state = StateOf(event);
+  const xkb_keysym_t sym = xkb_state_key_get_one_sym(state.get(), keycode);
   if (!m_composeLoaded) LoadCompose();
   if (m_compose != nullptr && xkb_compose_state_feed(m_compose, sym) == XKB_COMPOSE_FEED_ACCEPTED) {
     switch (xkb_compose_state_get_status(m_compose)) {
@@ -184,14 +199,14 @@ void Keyboard::Press(const xcb_key_press_event_t& event, std::deque<InputEvent>&
         break;
     }
   }
-  if (const unsigned key = KeyOf(keycode); key != 0)
+  if (const unsigned key = KeyOf(state.get(), keycode); key != 0)
     KeyEvent(InputEvent::Kind::KeyDown, key, event.state, true, out);
   // A key pressed with Ctrl is a command, never text. The keyboard state says so for real
   // presses; an event another client sent (XSendEvent) says so only in its own modifiers, so
   // both are asked.
   if ((event.state & XCB_MOD_MASK_CONTROL) != 0) return;
   char utf8[64];
-  xkb_state_key_get_utf8(m_state, keycode, utf8, sizeof utf8);
+  xkb_state_key_get_utf8(state.get(), keycode, utf8, sizeof utf8);
   InputEvent text;
   text.kind = InputEvent::Kind::Text;
   text.text = TypedText(utf8);
@@ -199,7 +214,7 @@ void Keyboard::Press(const xcb_key_press_event_t& event, std::deque<InputEvent>&
 }
 
 void Keyboard::Release(const xcb_key_release_event_t& event, std::deque<InputEvent>& out) {
-  if (const unsigned key = KeyOf(event.detail); key != 0)
+  if (const unsigned key = KeyOf(StateOf(event).get(), event.detail); key != 0)
     KeyEvent(InputEvent::Kind::KeyUp, key, event.state, false, out);
 }
 

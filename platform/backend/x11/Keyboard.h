@@ -44,7 +44,11 @@ private:
            xkb_context* context);
   bool LoadKeymap();
   void LoadCompose();
-  unsigned KeyOf(std::uint32_t keycode) const;
+  // The state a key event is translated in: ours for a real one, one made from the event's own
+  // modifiers for a sent one.
+  using StateRef = std::unique_ptr<xkb_state, void (*)(xkb_state*)>;
+  StateRef StateOf(const xcb_key_press_event_t& event) const;
+  unsigned KeyOf(xkb_state* state, std::uint32_t keycode) const;
   void KeyEvent(InputEvent::Kind kind, unsigned key, std::uint16_t state, bool pressed,
                 std::deque<InputEvent>& out) const;
 

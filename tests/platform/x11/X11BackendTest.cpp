@@ -294,6 +294,25 @@ TEST_F(X11BackendTest, AKeyAnotherClientSendsWithCtrlIsACommandNotText) {
   EXPECT_EQ(Describe(events), expected);
 }
 
+TEST_F(X11BackendTest, KeysAnotherClientSendsTypeWithTheirOwnModifiers) {
+  if (!Have("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+  Start();
+  if (IsSkipped()) return;
+  PresentAll(m_screen);
+  // Sent, the keys carry Shift only in their own state: the keyboard's never has it down.
+  const std::u16string expected = u"Hi 5!";
+  std::vector<InputEvent> events;
+  auto typed = [](const std::vector<InputEvent>& e) {
+    std::u16string text;
+    for (const InputEvent& ev : e)
+      if (ev.kind == Kind::Text) text += ev.text;
+    return text;
+  };
+  Run("xdotool type --window " + Id() + " 'Hi 5!'", events,
+      [&](const auto& e) { return typed(e).size() >= expected.size(); });
+  EXPECT_TRUE(typed(events) == expected) << Utf16ToUtf8(typed(events));
+}
+
 TEST_F(X11BackendTest, AHeldKeyRepeatsAsKeyDownsAndIsReleasedOnce) {
   if (!Have("xdotool")) GTEST_SKIP() << "xdotool is not installed";
   Start();
