@@ -1,4 +1,5 @@
-// The scale rule, the placement of the screen in a resized window, and the mouse's way back.
+// The scale rule, a new window's place on the display, the placement of the screen in a resized
+// window, and the mouse's way back.
 #include "backend/WindowFit.h"
 
 #include <algorithm>
@@ -59,6 +60,14 @@ int ChooseScale(PixelSize usable, PixelSize frame, std::optional<int> forced) {
 
 int ChooseScale(PixelSize usable, PixelSize frame, const char* setting) {
   return ChooseScale(usable, frame, ScaleSetting(setting));
+}
+
+WindowPosition PlaceWindow(PixelSize display, PixelSize window, int displayLeft, int displayTop) {
+  const auto place = [](Wide origin, Wide room, Wide size) {
+    return Narrow(origin + std::max<Wide>(0, (room - size) / 2));
+  };
+  return {place(displayLeft, display.width, window.width),
+          place(displayTop, display.height, window.height)};
 }
 
 ScreenPlacement PlaceScreen(PixelSize window) {

@@ -1,7 +1,8 @@
 // How a desktop back end fits the 240 x 320 device screen into its window: the whole scale
-// factor a new window opens at, where the screen sits in a window of any size (whole factor,
-// centred, the rest a plain dark border), and where a window pixel falls on the device screen.
-// Plain arithmetic shared by every back end that shows a real window, so they all behave alike.
+// factor a new window opens at, where a new window goes on the display, where the screen sits in a
+// window of any size (whole factor, centred, the rest a plain dark border), and where a window
+// pixel falls on the device screen. Plain arithmetic shared by every back end that shows a real
+// window, so they all behave alike.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +42,18 @@ int AutomaticScale(PixelSize usable, PixelSize frame);
 int ChooseScale(PixelSize usable, PixelSize frame, std::optional<int> forced);
 // The same for NORVALE_SCALE's text.
 int ChooseScale(PixelSize usable, PixelSize frame, const char* setting);
+
+// Where a back end that positions its own window puts a new one of `window` pixels on a display
+// of `display` pixels whose top-left corner is at (displayLeft, displayTop): centred, but never
+// with its left or top edge off the display, so on a display smaller than the window the title
+// bar and the top of the device screen (with its round ok) stay on it and only the right or
+// bottom part runs off.
+struct WindowPosition {
+  int x = 0;
+  int y = 0;
+};
+WindowPosition PlaceWindow(PixelSize display, PixelSize window, int displayLeft = 0,
+                           int displayTop = 0);
 
 // Where the device screen is drawn in a window: at `scale`, its top-left pixel at (left, top) in
 // window pixels. It covers scale * 240 by scale * 320 pixels from there.

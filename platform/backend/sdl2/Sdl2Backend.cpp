@@ -50,6 +50,17 @@ bool IsX11() {
   return driver != nullptr && std::strcmp(driver, "x11") == 0;
 }
 
+// Where a window of `width` x `height` goes on the first display, by the rule every back end that
+// places its window follows; SDL's own centring would put its title off a display smaller than
+// the window. Where the display cannot be measured SDL centres it (a Wayland compositor places it
+// anyway).
+WindowPosition PlaceOnDisplay(int width, int height) {
+  SDL_Rect display{};
+  if (SDL_GetDisplayBounds(0, &display) != 0)
+    return {static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED)};
+  return PlaceWindow({display.w, display.h}, {width, height}, display.x, display.y);
+}
+
 PixelSize UsableArea() {
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return {};
@@ -98,9 +109,10 @@ std::unique_ptr<Backend> CreateSdl2Backend(const BackendOptions& options, std::s
   const std::uint32_t events = SDL_RegisterEvents(2);
   const PixelSize usable = UsableArea();
   int scale = ChooseScale(usable, {}, options.scale);
-  SDL_Window* window = SDL_CreateWindow(Utf16ToUtf8(options.title).c_str(), SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
-                                        kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+  const WindowPosition at = PlaceOnDisplay(kScreenWidth * scale, kScreenHeight * scale);
+  SDL_Window* window =
+      SDL_CreateWindow(Utf16ToUtf8(options.title).c_str(), at.x, at.y, kScreenWidth * scale,
+                       kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
   if (window != nullptr && !options.scale) {
     // The frame is known once the window is up: a factor at which it would not fit after all
     // (a tall title bar on a display just large enough) is given up for the next smaller one.
@@ -108,7 +120,8 @@ std::unique_ptr<Backend> CreateSdl2Backend(const BackendOptions& options, std::s
     if (fitting < scale) {
       scale = fitting;
       SDL_SetWindowSize(window, kScreenWidth * scale, kScreenHeight * scale);
-      SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+      const WindowPosition smaller = PlaceOnDisplay(kScreenWidth * scale, kScreenHeight * scale);
+      SDL_SetWindowPosition(window, smaller.x, smaller.y);
     }
   }
   if (window == nullptr || events == static_cast<std::uint32_t>(-1) ||

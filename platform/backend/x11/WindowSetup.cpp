@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "backend/WindowFit.h"
 #include "win/Screen.h"
 
 namespace platform::x11 {
@@ -79,11 +80,14 @@ xcb_window_t CreateWindow(Connection& conn, int scale) {
   if (::gethostname(host, sizeof host - 1) == 0)
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLIENT_MACHINE,
                         XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(std::strlen(host)), host);
-  // Placed by us (centred on the screen), never smaller than the screen at factor 1.
+  // Placed by us (centred on the screen by the rule every back end follows), never smaller than
+  // the screen at factor 1.
   SizeHints hints;
   hints.flags = SizeHints::kProgramPosition | SizeHints::kMinSize;
-  hints.x = std::max(0, (screen.width_in_pixels - width) / 2);
-  hints.y = std::max(0, (screen.height_in_pixels - height) / 2);
+  const WindowPosition at =
+      PlaceWindow({screen.width_in_pixels, screen.height_in_pixels}, {width, height});
+  hints.x = at.x;
+  hints.y = at.y;
   hints.minWidth = kScreenWidth;
   hints.minHeight = kScreenHeight;
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS,

@@ -75,6 +75,38 @@ TEST(ScaleSettingWarning, OneLineForAnUnusableValueAndNothingOtherwise) {
   }
 }
 
+// A new window is centred on its display, but its top-left corner never leaves it, so on a
+// display smaller than the window its title bar and the top of the device screen stay in view.
+TEST(PlaceWindow, CentredWithTheTopLeftCornerAlwaysOnTheDisplay) {
+  struct Case {
+    PixelSize display;
+    PixelSize window;
+    int left;
+    int top;
+    WindowPosition at;
+  };
+  const Case cases[] = {
+      {{1920, 1080}, {480, 640}, 0, 0, {720, 220}},
+      {{1366, 768}, {480, 640}, 0, 0, {443, 64}},
+      {{1921, 1081}, {480, 640}, 0, 0, {720, 220}},      // halves round down
+      {{240, 320}, {240, 320}, 0, 0, {0, 0}},            // exactly the display
+      {{320, 240}, {240, 320}, 0, 0, {40, 0}},           // too short: the top stays on
+      {{200, 300}, {240, 320}, 0, 0, {0, 0}},            // too small both ways
+      {{200, 400}, {240, 320}, 0, 0, {0, 40}},           // too narrow: the left stays on
+      {{1280, 1024}, {480, 640}, 1920, 0, {2320, 192}},  // a second display to the right
+      {{200, 300}, {240, 320}, 1920, 56, {1920, 56}},
+      {{0, 0}, {240, 320}, 0, 0, {0, 0}},    // the display could not be measured
+      {{-5, -5}, {240, 320}, 0, 0, {0, 0}},  // nonsense from the display server
+      {{kMax, kMax}, {240, 320}, kMax, kMax, {kMax, kMax}},
+      {{kMax, kMax}, {-kMax, -kMax}, 0, 0, {kMax, kMax}},
+  };
+  for (const Case& c : cases) {
+    const WindowPosition at = PlaceWindow(c.display, c.window, c.left, c.top);
+    EXPECT_EQ(at.x, c.at.x) << c.display.width << " x " << c.display.height << " at " << c.left;
+    EXPECT_EQ(at.y, c.at.y) << c.display.width << " x " << c.display.height << " at " << c.top;
+  }
+}
+
 TEST(PlaceScreen, LargestFactorThatFitsCentredInTheWindow) {
   struct Case {
     PixelSize window;
