@@ -317,7 +317,8 @@ TEST_F(SingleInstanceTest, TheTokenReachesTheFirstAndAnEarlierFirstStillRaises) 
     const int lock = ::open((base + ".lock").c_str(), O_RDWR | O_CREAT, 0600);
     if (lock < 0 || ::flock(lock, LOCK_EX | LOCK_NB) != 0) return 2;
     UniqueFd listening = ListenOn(base + ".sock", nullptr);
-    if (!listening.Valid()) return 3;
+    // Waits in accept, as the earlier listener waited in poll first.
+    if (!listening.Valid() || ::fcntl(listening.Get(), F_SETFL, 0) != 0) return 3;
     (void)!::write(notes, "L", 1);
     UniqueFd connection(::accept(listening.Get(), nullptr, nullptr));
     std::string line;
