@@ -2,7 +2,7 @@
 // assert on the id and diagnostics can show the text.
 #pragma once
 
-#include <string_view>
+#include "win/ErrorTable.h"
 
 namespace platform::dialog {
 
@@ -17,21 +17,6 @@ namespace platform::dialog {
   X(TruncatedItem, "the data ends inside a control's fixed part")                            \
   X(TruncatedCreationData, "a control's creation data runs past the end of the data")
 
-enum class TemplateError {
-#define NV_TEMPLATE_ERROR_ID(id, message) id,
-  NV_TEMPLATE_ERRORS(NV_TEMPLATE_ERROR_ID)
-#undef NV_TEMPLATE_ERROR_ID
-};
-
-constexpr std::string_view TemplateErrorMessage(TemplateError error) {
-  switch (error) {
-#define NV_TEMPLATE_ERROR_CASE(id, message) \
-  case TemplateError::id:                   \
-    return message;
-    NV_TEMPLATE_ERRORS(NV_TEMPLATE_ERROR_CASE)
-#undef NV_TEMPLATE_ERROR_CASE
-  }
-  return "unknown template error";
-}
+NV_ERROR_ENUM(TemplateError, NV_TEMPLATE_ERRORS)
 
 }  // namespace platform::dialog

@@ -199,17 +199,6 @@ std::vector<std::uint8_t> DecodeMask(std::span<const std::uint8_t> b, const Head
 
 }  // namespace
 
-const char* DibErrorText(DibError error) {
-  switch (error) {
-#define NV_DIB_ERROR_TEXT(id, text) \
-  case DibError::id:                \
-    return text;
-    NV_DIB_ERRORS(NV_DIB_ERROR_TEXT)
-#undef NV_DIB_ERROR_TEXT
-  }
-  return "unknown";
-}
-
 DecodedDib DecodeDib(std::span<const std::uint8_t> b, DibKind kind) {
   DecodedDib out;
   Header h;

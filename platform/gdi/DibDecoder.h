@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gdi/Surface.h"
+#include "win/ErrorTable.h"
 
 namespace platform::gdi {
 
@@ -26,13 +27,7 @@ namespace platform::gdi {
   X(TruncatedPixels, "pixel rows cut short")                                            \
   X(TruncatedIconMask, "icon mask rows cut short")
 
-enum class DibError {
-#define NV_DIB_ERROR_ID(id, text) id,
-  NV_DIB_ERRORS(NV_DIB_ERROR_ID)
-#undef NV_DIB_ERROR_ID
-};
-
-const char* DibErrorText(DibError error);
+NV_ERROR_ENUM(DibError, NV_DIB_ERRORS)
 
 enum class DibKind {
   Bitmap,     // a packed DIB as a bitmap resource stores it

@@ -133,15 +133,4 @@ ResError Validate(std::span<const std::uint8_t> resFile) {
   return ParseResFile(resFile, &entries);
 }
 
-const char* ResErrorMessage(ResError error) {
-  switch (error) {
-#define NV_RES_ERROR_CASE(id, message) \
-  case ResError::id:                   \
-    return message;
-    NV_RES_ERRORS(NV_RES_ERROR_CASE)
-#undef NV_RES_ERROR_CASE
-  }
-  return "unknown error";
-}
-
 }  // namespace platform::resource

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "gdi/Surface.h"
+#include "win/ErrorTable.h"
 #include "win/WinDefs.h"
 #include "win/WinTypes.h"
 
@@ -56,12 +57,7 @@ std::optional<std::span<const std::uint8_t>> Find(HINSTANCE instance, WORD type,
   X(NotResFile, "does not begin with the empty resource of a .res file")     \
   X(Duplicate, "two resources with the same type, name and language")
 
-enum class ResError {
-#define NV_RES_ERROR_ID(id, message) id,
-  NV_RES_ERRORS(NV_RES_ERROR_ID)
-#undef NV_RES_ERROR_ID
-};
-const char* ResErrorMessage(ResError error);
+NV_ERROR_ENUM(ResError, NV_RES_ERRORS)
 ResError Validate(std::span<const std::uint8_t> resFile);
 
 }  // namespace platform::resource

@@ -25,7 +25,7 @@ std::uintptr_t MakeProgramSet() {
     // and says once why its pictures are missing.
     if (error != ResError::None) {
       std::fprintf(stderr, "norvale: the embedded resources were refused: %s\n",
-                   ResErrorMessage(error));
+                   Message(error));
     }
   }
   return Sets().Add(std::move(set));

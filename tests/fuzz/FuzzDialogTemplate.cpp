@@ -13,10 +13,9 @@ namespace norvale::fuzz {
 void FuzzDialogTemplate(std::span<const std::uint8_t> bytes) {
   using platform::dialog::ParseDialogTemplate;
   using platform::dialog::TemplateError;
-  using platform::dialog::TemplateErrorMessage;
 
   const platform::dialog::TemplateResult result = ParseDialogTemplate(bytes);
-  NV_FUZZ_CHECK(!TemplateErrorMessage(result.error).empty(), "every error has a text");
+  NV_FUZZ_CHECK(*Message(result.error) != '\0', "every error has a text");
   if (!result.Ok()) {
     NV_FUZZ_CHECK(result.offset <= bytes.size(), "an error is reported past the end");
     NV_FUZZ_CHECK(result.dialog.items.empty() && result.dialog.caption.empty(),

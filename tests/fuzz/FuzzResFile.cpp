@@ -266,7 +266,7 @@ void LoadAsItsType(Bytes file, HINSTANCE instance, const Entry& entry) {
 void FuzzResFile(std::span<const std::uint8_t> bytes) {
   const int objects = platform::gdi::LiveObjectCount();
   const platform::resource::ResError error = platform::resource::Validate(bytes);
-  NV_FUZZ_CHECK(platform::resource::ResErrorMessage(error) != nullptr, "every error has a text");
+  NV_FUZZ_CHECK(*Message(error) != '\0', "every error has a text");
   const HINSTANCE instance = platform::resource::OpenResFile(bytes);
   NV_FUZZ_CHECK((error == platform::resource::ResError::None) == (instance != nullptr),
                 "Validate and OpenResFile agree");

@@ -179,7 +179,7 @@ TEST(TemplateParser, RefusesMalformedTemplatesWithTheirErrorIds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const auto result = ParseDialogTemplate(c.bytes);
-    EXPECT_EQ(result.error, c.error) << platform::dialog::TemplateErrorMessage(result.error);
+    EXPECT_EQ(result.error, c.error) << Message(result.error);
     EXPECT_LE(result.offset, c.bytes.size());
   }
 }

@@ -173,7 +173,7 @@ std::vector<Malformed> MalformedDibs() {
 TEST(DibDecode, MalformedInputIsRefusedForItsReasonAndMakesNoObject) {
   for (const Malformed& m : MalformedDibs()) {
     EXPECT_EQ(DecodeDib(m.bytes, DibKind::Bitmap).error, m.error)
-        << m.name << ": " << platform::gdi::DibErrorText(DecodeDib(m.bytes, DibKind::Bitmap).error);
+        << m.name << ": " << Message(DecodeDib(m.bytes, DibKind::Bitmap).error);
     const int before = platform::gdi::LiveObjectCount();
     EXPECT_EQ(platform::gdi::CreateBitmapFromPackedDib(m.bytes), nullptr) << m.name;
     EXPECT_EQ(platform::gdi::LiveObjectCount(), before) << m.name;

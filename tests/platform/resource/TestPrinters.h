@@ -27,7 +27,7 @@ namespace platform::resource {
 
 // Found by gtest through argument-dependent look-up: errors print as their id's message.
 inline void PrintTo(ResError error, std::ostream* out) {
-  *out << ResErrorMessage(error);
+  *out << Message(error);
 }
 
 }  // namespace platform::resource
