@@ -21,7 +21,7 @@ build_packages=(
 # and the validators of the desktop files and the Debian package.
 test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format # fuzzing; the formatting check (clang-format 14)
   xvfb xdotool x11-apps x11-utils imagemagick weston xclip
   libdecor-0-plugin-1-cairo # the window's frame on Weston, for the Wayland run's frame buttons
   python3 librsvg2-bin # the art checks (the signs are redrawn with rsvg-convert)

@@ -24,8 +24,7 @@ std::uintptr_t MakeProgramSet() {
     // A broken embedded file is a fault of the build; the program runs on without resources,
     // and says once why its pictures are missing.
     if (error != ResError::None) {
-      std::fprintf(stderr, "norvale: the embedded resources were refused: %s\n",
-                   Message(error));
+      std::fprintf(stderr, "norvale: the embedded resources were refused: %s\n", Message(error));
     }
   }
   return Sets().Add(std::move(set));
