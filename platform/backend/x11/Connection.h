@@ -30,6 +30,9 @@ struct Atoms {
   xcb_atom_t netWmIcon = 0;
   xcb_atom_t netWmPid = 0;
   xcb_atom_t netActiveWindow = 0;
+  xcb_atom_t netStartupId = 0;
+  xcb_atom_t netStartupInfoBegin = 0;
+  xcb_atom_t netStartupInfo = 0;
   xcb_atom_t netWorkarea = 0;
   xcb_atom_t netFrameExtents = 0;
   xcb_atom_t utf8String = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "backend/x11/Latin1.h"
+#include "backend/x11/StartupNotification.h"
 #include "backend/x11/WindowSetup.h"
 #include "win/Screen.h"
 #include "win/Utf.h"
@@ -30,9 +31,15 @@ X11Window::X11Window(std::unique_ptr<Connection> conn, const BackendOptions& opt
       m_usable(usable) {
   m_presenter.Resize(PixelSize{kScreenWidth * scale, kScreenHeight * scale});
   SetTitle(options.title);
+  // The launcher's startup id goes on the window before it maps, so the window manager sees
+  // which start it answers (and lets it take the focus); once it is up, the launcher is told
+  // the start is complete.
+  const std::string& startupId = options.startupToken;
+  if (!startupId.empty()) SetStartupId(*m_conn, m_window, startupId);
   xcb_map_window(m_conn->Get(), m_window);
   m_conn->Flush();
   WaitMapped();
+  if (!startupId.empty()) SendStartupComplete(*m_conn, m_window, startupId);
 }
 
 X11Window::~X11Window() {
@@ -122,9 +129,16 @@ void X11Window::SetIcon(int width, int height, std::span<const std::uint32_t> ar
   m_conn->Flush();
 }
 
-void X11Window::Raise(const std::string& /*activationToken*/) {
+void X11Window::Raise(const std::string& activationToken) {
   xcb_connection_t* c = m_conn->Get();
   const xcb_window_t root = m_conn->Screen().root;
+  // A later start passes its launcher's startup id on: the window answers that start now, and
+  // the time in the id is the user's request the window manager weighs the activation by.
+  xcb_timestamp_t time = m_conn->LastTime();
+  if (!activationToken.empty()) {
+    SetStartupId(*m_conn, m_window, activationToken);
+    if (const auto launched = StartupIdTime(activationToken)) time = *launched;
+  }
   // Mapped again in case it was iconified; then the window manager is asked to activate it, as
   // an application (source indication 1) answering a request of the user's.
   xcb_map_window(c, m_window);
@@ -134,7 +148,7 @@ void X11Window::Raise(const std::string& /*activationToken*/) {
   message.window = m_window;
   message.type = m_conn->Atom().netActiveWindow;
   message.data.data32[0] = 1;
-  message.data.data32[1] = m_conn->LastTime();
+  message.data.data32[1] = time;
   message.data.data32[2] = XCB_NONE;
   xcb_send_event(c, 0, root,
                  XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
@@ -143,6 +157,8 @@ void X11Window::Raise(const std::string& /*activationToken*/) {
   const std::uint32_t above = XCB_STACK_MODE_ABOVE;
   xcb_configure_window(c, m_window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
   m_conn->Flush();
+  // That start's launcher waits for its window: this one is it.
+  if (!activationToken.empty()) SendStartupComplete(*m_conn, m_window, activationToken);
 }
 
 }  // namespace platform::x11
