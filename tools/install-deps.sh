@@ -13,7 +13,7 @@ build_packages=(
   llvm # llvm-rc compiles the resource scripts
   libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev libpng-dev
   # the X11 back end
-  libxcb1-dev libxcb-shm0-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev
+  libxcb1-dev libxcb-shm0-dev libxcb-render0-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev
   libxcb-imdkit-dev # input methods
   fonts-dejavu-core fonts-dejavu-extra
 )
@@ -23,6 +23,7 @@ test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format # fuzzing; the formatting check (clang-format 14)
   xvfb xdotool x11-apps x11-utils imagemagick weston xclip
+  libxcb-damage0-dev libxdamage-dev # watching the window's drawings (X11 tests, bench)
   libdecor-0-plugin-1-cairo # the window's frame on Weston, for the Wayland run's frame buttons
   python3 librsvg2-bin # the art checks (the signs are redrawn with rsvg-convert)
   desktop-file-utils appstream man-db lintian dpkg-dev file fakeroot binutils gzip

@@ -10,6 +10,7 @@
 #include "gdi/Gdi.h"
 #include "resource/Resource.h"
 #include "window/Window.h"
+#include "window/WindowSystem.h"
 
 namespace platform::dialog {
 
@@ -129,6 +130,9 @@ HWND CreateDialogFromTemplate(const DialogTemplate& t, HINSTANCE instance, HWND 
   }
 
   HWND first = GetNextDlgTabItem(hwnd, nullptr, FALSE);
+  // The dialog is not shown yet: whatever its procedure presents meanwhile (a handler that pumps
+  // messages) would show the screen without it, so the dialog appears whole once it is made.
+  const window::PresentHold hold;
   const LRESULT setFocus =
       SendMessage(hwnd, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), initParam);
   if (!IsWindow(hwnd)) return nullptr;

@@ -1,6 +1,9 @@
 // The program's entry point, as its steps: the standard streams and the termination signals,
 // the command line, the settings, the single-instance check, then on the program's own thread
 // the desktop window, the window system on the real clock and the application's run.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <memory>
 #include <optional>
 #include <span>
@@ -32,6 +35,28 @@ namespace {
 using platform::Say;
 namespace start = platform::start;
 namespace instance = platform::instance;
+
+// The frame-hash log's file (a measuring aid: a benchmark watching the window tells the frames
+// the program composed from anything else), opened and emptied for as long as the value lives;
+// nothing where no file is named or it cannot be opened.
+class FrameHashLog {
+public:
+  explicit FrameHashLog(const std::string& path) {
+    if (path.empty()) return;
+    m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (m_fd >= 0) platform::window::LogFrameHashes(m_fd);
+  }
+  ~FrameHashLog() {
+    if (m_fd < 0) return;
+    platform::window::LogFrameHashes(-1);
+    ::close(m_fd);
+  }
+  FrameHashLog(const FrameHashLog&) = delete;
+  FrameHashLog& operator=(const FrameHashLog&) = delete;
+
+private:
+  int m_fd = -1;
+};
 
 // The executable's full path, which names the application; where the kernel cannot give it (a
 // path of 4 KB or more), the name it was started by, whose file name is the same.
@@ -124,6 +149,7 @@ int RunProgram(const std::string& exe, const start::StartSettings& settings,
     platform::afx::SetMainWindowClosingHandler([&instance] { instance.guard.reset(); });
   }
 
+  const FrameHashLog frameLog(settings.frameHashLog);
   platform::RealClock clock;
   platform::window::Start(*desktop, clock);
   const int result = platform::afx::RunApplication(exe);

@@ -53,6 +53,7 @@ StartSettings ReadStartSettings(const std::u16string& title) {
   settings.sdlVideoDriver = Environment("SDL_VIDEODRIVER");
   settings.waylandActivationToken = TakeEnvironment("XDG_ACTIVATION_TOKEN");
   settings.x11StartupId = TakeEnvironment("DESKTOP_STARTUP_ID");
+  settings.frameHashLog = Environment("NORVALE_FRAME_HASH_LOG");
   return settings;
 }
 

@@ -22,6 +22,9 @@ struct StartSettings {
   // DESKTOP_STARTUP_ID (the startup-notification id).
   std::string waylandActivationToken;
   std::string x11StartupId;
+  // NORVALE_FRAME_HASH_LOG: a file for a hash of every frame presented (a measuring aid for the
+  // start-up benchmark); empty: none.
+  std::string frameHashLog;
   // One line each (without the program's name) for settings that cannot be used.
   std::vector<std::string> warnings;
 };

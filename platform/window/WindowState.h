@@ -108,6 +108,7 @@ struct System {
 
   std::map<std::uintptr_t, WindowDc> dcs;
   Compositor compositor;
+  int presentHolds = 0;  // PresentHold values alive: nothing is presented meanwhile
   TopLevelHook hook = nullptr;
 };
 

@@ -30,6 +30,24 @@ bool IsRunning();
 // returns). Does nothing when nothing changed.
 void PresentNow();
 
+// While one lives, nothing is presented, not even by PresentNow: a dialog being made (whose
+// WM_INITDIALOG may pump messages, and so present) then appears whole once it is shown, never the
+// screen without it first. The next present after the last hold shows everything that changed.
+class PresentHold {
+public:
+  PresentHold();
+  ~PresentHold();
+  PresentHold(const PresentHold&) = delete;
+  PresentHold& operator=(const PresentHold&) = delete;
+};
+
+// A switch for benchmarks and tests, set once by the start-up: while `fd` is an open file (not
+// -1), every frame handed to the back end is also written there as one line, "frame N HASH": N
+// counts from 1, HASH is 16 hex digits of the 64-bit FNV-1a of its 240 x 320 pixels (each the
+// 32-bit value 0x00RRGGBB, row by row). A watcher that grabs the window can so tell the frames
+// the program composed from anything else. The file stays the caller's to close.
+void LogFrameHashes(int fd);
+
 // The composed screen as last presented (240 x 320).
 const gdi::Surface& Screen();
 

@@ -1,9 +1,15 @@
-// Puts the device screen into the window: each changed rectangle scaled by the window's whole
-// factor into an image the server reads from shared memory (MIT-SHM), or sent in PutImage
-// requests where the server cannot share memory with us (remote, no extension, or
-// NORVALE_X11_NOSHM=1). The rest of the window is the plain dark border.
+// Puts the device screen into the window, every frame whole: the changed rectangles go into a
+// server-side copy of the screen first (a pixmap the window never shows while it is written),
+// then one request puts the frame's whole changed area into the window, so no other client ever
+// sees part of a frame. With RENDER the copy is the 240 x 320 screen itself and the server
+// scales it by the window's whole factor (nearest neighbour), so what we and the server keep
+// does not grow with the factor; its pixels come through MIT-SHM where the server shares memory
+// with us (unless NORVALE_X11_NOSHM=1), else in PutImage requests. Without RENDER the copy is
+// the scaled screen, sent in PutImage pieces of bounded size. The rest of the window is the
+// plain dark border.
 #pragma once
 
+#include <xcb/render.h>
 #include <xcb/xcb.h>
 
 #include <cstdint>
@@ -18,8 +24,9 @@ namespace platform::x11 {
 
 class Presenter {
 public:
-  // `sharedMemory`: whether MIT-SHM may be used where the server offers it.
-  Presenter(Connection& connection, xcb_window_t window, bool sharedMemory);
+  // `sharedMemory`: whether MIT-SHM may be used where the server offers it. `useRender`: whether
+  // RENDER may scale on the server where it is offered (tests turn it off to try the other way).
+  Presenter(Connection& connection, xcb_window_t window, bool sharedMemory, bool useRender = true);
   ~Presenter();
   Presenter(const Presenter&) = delete;
   Presenter& operator=(const Presenter&) = delete;
@@ -29,16 +36,23 @@ public:
   bool Resize(PixelSize window);
   const ScreenPlacement& Placement() const { return m_placement; }
   bool SharesMemory() const { return m_shmSeg != 0; }
+  bool ScalesOnServer() const { return m_sourcePicture != 0; }
 
-  // Shows `rects` of `screen`; with `border`, the dark border around it too. Returns once the
-  // server has the pixels.
+  // Shows `rects` of `screen`; with `border`, the dark border around it too. The frame reaches
+  // the window in one request; returns once the server has the pixels.
   void Show(std::span<const std::uint32_t> screen, std::span<const ScreenRect> rects, bool border);
 
 private:
+  void StartRender();
   void AttachSharedMemory();
   void ReleaseSharedMemory();
+  void MakeScaledCopy();
   void FillBorder();
-  void PutRect(std::span<const std::uint32_t> screen, const ScreenRect& rect);
+  // Into the server's copy of the screen: `rect` of `screen`, at the copy's own scale.
+  void Upload(std::span<const std::uint32_t> screen, const ScreenRect& rect);
+  void UploadScaled(std::span<const std::uint32_t> screen, const ScreenRect& rect);
+  // From the copy into the window: `rect` (device pixels) in one request.
+  void CopyToWindow(const ScreenRect& rect);
   void Sync();
 
   Connection& m_conn;
@@ -46,15 +60,20 @@ private:
   xcb_gcontext_t m_gc;
   PixelSize m_windowSize;
   ScreenPlacement m_placement;
+  // The server's copy: with RENDER the screen at factor 1 and a picture on it and on the window;
+  // without, the screen at the window's factor (m_copyScale).
+  xcb_pixmap_t m_copy = 0;
+  int m_copyScale = 0;
+  // The factor the window's pixels were last set up for (transform or scaled copy).
+  int m_scaledFor = 0;
+  xcb_render_picture_t m_sourcePicture = 0;
+  xcb_render_picture_t m_windowPicture = 0;
+  // The shared image the copy is written from (RENDER only): the screen at factor 1, written
+  // again only after the server has read it (Sync).
   bool m_shmWanted = false;
-  // The shared image: a band of the screen (scale * 240 pixels wide), reallocated when the
-  // scale changes; rows up to m_shmRow (in device rows) wait for the server to read them.
   std::uint32_t m_shmSeg = 0;
-  int m_shmId = -1;
   std::uint32_t* m_shmPixels = nullptr;
-  int m_shmScale = 0;
-  int m_shmRow = 0;
-  // Scaled pixels of one rectangle on their way into a PutImage request.
+  // Scaled pixels on their way into a PutImage request, at most one piece's worth.
   std::vector<std::uint32_t> m_rows;
 };
 

@@ -158,6 +158,37 @@ TEST_F(DialogFromTemplate, SendsSetFontThenInitDialogWithTheFirstTabStopAndThePa
   EXPECT_EQ(init[0].lParam, 77);
 }
 
+// A procedure that pumps messages inside WM_INITDIALOG (as a handler of a text's change does)
+// presents nothing then: the screen without the dialog is never shown, the dialog appears whole.
+TEST_F(DialogCreate, NothingIsPresentedWhileWmInitDialogPumps) {
+  PlainWindow({0, 0, 240, 26});  // another window already on the screen, as the shell's bars
+  static std::size_t presentedInInit;
+  static platform::headless::HeadlessBackend* screen;
+  screen = &backend;
+  presentedInInit = 0;
+  const std::size_t before = backend.Presented();
+  Rec().handler = [](HWND, UINT msg, WPARAM, LPARAM) -> std::optional<INT_PTR> {
+    if (msg == WM_INITDIALOG) {
+      MSG m;
+      while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+      presentedInInit = screen->Presented();
+    }
+    return std::nullopt;
+  };
+  HWND dialog = CreateDialogParam(Res(), MAKEINTRESOURCE(IDD_KEYS), nullptr, &TestDlgProc, 0);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(presentedInInit, before);
+  ShowWindow(dialog, SW_SHOW);
+  MSG m;
+  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+  ASSERT_EQ(backend.Presented(), before + 1);
+  RECT r{};
+  GetWindowRect(dialog, &r);
+  // The dialog's white client is in the one frame presented.
+  EXPECT_EQ(backend.LastFrame()->at(r.right - 4, r.bottom - 4), 0xFFFFFFu);
+  DestroyWindow(dialog);
+}
+
 TEST_F(DialogCreate, TrueFromInitDialogFocusesTheFirstTabStopWithItsTextSelected) {
   Rec().handler = [](HWND hwnd, UINT msg, WPARAM, LPARAM) -> std::optional<INT_PTR> {
     if (msg == WM_INITDIALOG) SetDlgItemText(hwnd, IDC_EDIT, u"abc");

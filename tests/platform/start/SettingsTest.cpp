@@ -45,6 +45,7 @@ TEST(StartSettings, TheEnvironmentIsReadIntoTheWindowsOptions) {
   ScopedVariable driver("SDL_VIDEODRIVER", "dummy");
   ScopedVariable token("XDG_ACTIVATION_TOKEN", "wayland-token");
   ScopedVariable startupId("DESKTOP_STARTUP_ID", "launcher-1_TIME42");
+  ScopedVariable frameLog("NORVALE_FRAME_HASH_LOG", "/tmp/frames.log");
 
   const StartSettings settings = ReadStartSettings(u"Norvale");
   EXPECT_EQ(settings.backend, BackendSetting::X11);
@@ -57,6 +58,7 @@ TEST(StartSettings, TheEnvironmentIsReadIntoTheWindowsOptions) {
   EXPECT_EQ(settings.sdlVideoDriver, "dummy");
   EXPECT_EQ(settings.waylandActivationToken, "wayland-token");
   EXPECT_EQ(settings.x11StartupId, "launcher-1_TIME42");
+  EXPECT_EQ(settings.frameHashLog, "/tmp/frames.log");
   EXPECT_TRUE(settings.warnings.empty());
   // A token is for this start alone.
   EXPECT_EQ(std::getenv("XDG_ACTIVATION_TOKEN"), nullptr);

@@ -1,5 +1,10 @@
 // Composition of the screen: windows' pixels at their places, stacking (topmost band, owned
 // above owner), presenting only what changed, presenting at once, and the non-client frame.
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
 #include "WindowTestSupport.h"
 
 namespace wintest {
@@ -127,6 +132,71 @@ TEST_F(CompositionTest, PresentNowShowsADrawingAtOnceInsideAHandler) {
   EXPECT_EQ(backend.FrameAt(100)->timeMs, 100u);
   platform::window::PresentNow();  // nothing changed since
   EXPECT_EQ(backend.Presented(), presented + 2);
+}
+
+TEST_F(CompositionTest, NothingIsPresentedWhileAHoldLivesAndEverythingAfterIt) {
+  HWND top = TopLevel({0, 0, 50, 50});
+  Pump();
+  const std::size_t presented = backend.Presented();
+  auto fill = [&](COLORREF c, RECT r) {
+    HDC hdc = GetDC(top);
+    HBRUSH brush = CreateSolidBrush(c);
+    FillRect(hdc, &r, brush);
+    DeleteObject(brush);
+    ReleaseDC(top, hdc);
+  };
+  {
+    const platform::window::PresentHold hold;
+    fill(RGB(255, 0, 0), RECT{0, 0, 10, 10});
+    platform::window::PresentNow();
+    Pump();
+    {
+      const platform::window::PresentHold inner;  // holds nest
+    }
+    fill(RGB(0, 0, 255), RECT{20, 20, 30, 30});
+    Pump();
+    EXPECT_EQ(backend.Presented(), presented);
+  }
+  Pump();
+  ASSERT_EQ(backend.Presented(), presented + 1);
+  EXPECT_EQ(backend.LastFrame()->at(5, 5), 0xFF0000u);
+  EXPECT_EQ(backend.LastFrame()->at(25, 25), 0x0000FFu);
+}
+
+TEST_F(CompositionTest, TheFrameHashLogHasALineForEveryFramePresented) {
+  HWND top = TopLevel({0, 0, 50, 50});
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  platform::window::LogFrameHashes(fds[1]);
+  Pump();
+  HDC hdc = GetDC(top);
+  HBRUSH brush = CreateSolidBrush(RGB(0, 128, 0));
+  RECT r{0, 0, 10, 10};
+  FillRect(hdc, &r, brush);
+  DeleteObject(brush);
+  ReleaseDC(top, hdc);
+  Pump();
+  platform::window::LogFrameHashes(-1);
+  ::close(fds[1]);
+  std::string log;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) log.append(buffer, n);
+  ::close(fds[0]);
+  // The same hash, computed here from each frame the back end was given.
+  std::string expected;
+  int number = 0;
+  for (const auto& frame : backend.Frames()) {
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (int y = 0; y < platform::kScreenHeight; ++y)
+      for (int x = 0; x < platform::kScreenWidth; ++x)
+        hash = (hash ^ (frame.at(x, y) & 0x00FFFFFFu)) * 1099511628211ULL;
+    char line[64];
+    std::snprintf(line, sizeof line, "frame %d %016llx\n", ++number,
+                  static_cast<unsigned long long>(hash));
+    expected += line;
+  }
+  EXPECT_EQ(number, 2);
+  EXPECT_EQ(log, expected);
 }
 
 TEST_F(CompositionTest, TheFrameIsDrawnBeforeTheClientIsPainted) {
