@@ -47,13 +47,13 @@ run
 [ "$(echo "$err" | wc -l)" -eq 1 ] || fail "more than one line without a display: $err"
 
 # DISPLAY naming an X server that does not answer, and no Wayland compositor either: the line
-# names that display, not what the SDL2 fallback found missing on the way.
+# names that display and why, not what the SDL2 fallback found missing on the way.
 env -u WAYLAND_DISPLAY -u NORVALE_BACKEND DISPLAY=:4999 timeout 10 "$exe" >/dev/null 2>"$work/err"
 rc=$?
 # Only the program's own lines: a sanitized build adds LeakSanitizer's list of suppressions.
 err=$(grep '^norvale:' "$work/err" || true)
 [ "$rc" -eq 1 ] || fail "with an unanswered DISPLAY the program exited with $rc"
-[ "$err" = "norvale: cannot open a display: cannot connect to X display :4999" ] ||
+[ "$err" = "norvale: cannot open a display: cannot connect to X display :4999: Connection refused" ] ||
   fail "with an unanswered DISPLAY the program said: $(cat "$work/err")"
 
 # An unusable NORVALE_SCALE: one warning line, then the same start.

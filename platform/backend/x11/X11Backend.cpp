@@ -4,12 +4,32 @@
 
 #include <xcb/xcb.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "backend/WindowFit.h"
 #include "backend/x11/Connection.h"
 #include "backend/x11/WindowSetup.h"
 #include "backend/x11/X11Window.h"
 
 namespace platform::x11 {
+
+std::string ConnectFailure(int code, int error) {
+  switch (code) {
+    case XCB_CONN_ERROR:
+      // A socket that could not be made or connected (no server there, no descriptor left),
+      // or a server that refused us (XCB has said why on standard error then).
+      return error != 0 ? std::strerror(error) : "the server refused the connection";
+    case XCB_CONN_CLOSED_PARSE_ERR:
+      return "it is not a valid display name";
+    case XCB_CONN_CLOSED_INVALID_SCREEN:
+      return "it has no such screen";
+    case XCB_CONN_CLOSED_MEM_INSUFFICIENT:
+      return "out of memory";
+    default:
+      return "error " + std::to_string(code);
+  }
+}
 
 std::unique_ptr<Backend> CreateX11Backend(const BackendOptions& options, std::string* error) {
   auto fail = [&](const std::string& why) -> std::unique_ptr<Backend> {
@@ -19,10 +39,13 @@ std::unique_ptr<Backend> CreateX11Backend(const BackendOptions& options, std::st
   const std::string& display = options.x11Display;
   if (display.empty()) return fail("cannot open a display: DISPLAY is not set");
   int screenNumber = 0;
+  errno = 0;
   xcb_connection_t* c = xcb_connect(display.c_str(), &screenNumber);
-  if (xcb_connection_has_error(c) != 0) {
+  const int connectErrno = errno;
+  if (const int code = xcb_connection_has_error(c); code != 0) {
     xcb_disconnect(c);
-    return fail("cannot open a display: cannot connect to X display " + display);
+    return fail("cannot open a display: cannot connect to X display " + display + ": " +
+                ConnectFailure(code, connectErrno));
   }
   auto conn = std::make_unique<Connection>(c, screenNumber, display);
   if (!DrawableVisual(c, conn->Screen())) {

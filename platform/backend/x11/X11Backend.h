@@ -17,4 +17,8 @@ namespace platform::x11 {
 // ends the process with a non-zero status: there is nothing left to show the program on.
 std::unique_ptr<Backend> CreateX11Backend(const BackendOptions& options, std::string* error);
 
+// Why XCB could not connect, from its connection error `code` and the errno its connect left:
+// the reason said after "cannot connect to X display NAME: ".
+std::string ConnectFailure(int code, int error);
+
 }  // namespace platform::x11

@@ -6,9 +6,16 @@
 #include "backend/WindowFit.h"
 #include "backend/x11/X11Backend.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <cstring>
 
 #include <fstream>
 #include <sstream>
@@ -440,6 +447,40 @@ TEST_F(X11BackendTest, RaiseWithoutWindowManagerPutsTheWindowOnTop) {
 
 // The display goes away while the program waits for input or presents: one line on standard
 // error and exit status 1, never a hang.
+TEST(X11Connect, AFailedConnectionSaysWhy) {
+  struct Case {
+    const char* display;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"not a display", "it is not a valid display name"},
+      {":4999", std::strerror(ECONNREFUSED)},  // nobody listens there
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_EQ(CreateX11Backend({.x11Display = c.display}, &error), nullptr);
+    EXPECT_EQ(error, std::string("cannot open a display: cannot connect to X display ") +
+                         c.display + ": " + c.reason);
+  }
+  // Every descriptor taken: the socket cannot be made, and the line says so. In a child, whose
+  // descriptor limit may be lowered without harm.
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const rlimit few{16, 16};
+    ::setrlimit(RLIMIT_NOFILE, &few);
+    while (::open("/dev/null", O_RDONLY | O_CLOEXEC) >= 0) {
+    }
+    std::string error;
+    const bool refused = CreateX11Backend({.x11Display = ":4999"}, &error) == nullptr;
+    ::_exit(refused && error.ends_with(std::string(": ") + std::strerror(EMFILE)) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(ConnectFailure(XCB_CONN_ERROR, 0), "the server refused the connection");
+  EXPECT_EQ(ConnectFailure(XCB_CONN_CLOSED_INVALID_SCREEN, 0), "it has no such screen");
+}
+
 TEST_F(X11BackendTest, LostDisplayEndsTheProgramWithOneLine) {
   GTEST_FLAG_SET(death_test_style, "fast");
   for (const bool whilePresenting : {false, true}) {
