@@ -28,12 +28,16 @@ std::unique_ptr<Backend> LoadSdl2Backend(const BackendOptions& options, std::str
   void* module = nullptr;
   std::string tried;
   // Next to the program (the build tree), in the library folder beside its bin/ (an install
-  // into any prefix), or where the build said it would be installed.
+  // into any prefix), or where the build said it would be installed. Where the kernel cannot
+  // say where the program is (no /proc), only the last: a folder taken from argv[0] or PATH
+  // would let whoever starts the program choose the code it loads.
   const std::string here = ProgramFolder();
+  std::string searched;
   for (const std::string& folder :
        {here, here.empty() ? here : here + "../" NORVALE_MODULE_RELDIR "/",
         std::string(NORVALE_MODULE_DIR "/")}) {
     if (folder.empty() || folder == "/") continue;
+    searched += (searched.empty() ? "" : ", ") + folder;
     const std::string path = folder + kSdl2ModuleName;
     if (::access(path.c_str(), F_OK) != 0) continue;
     module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -42,9 +46,12 @@ std::unique_ptr<Backend> LoadSdl2Backend(const BackendOptions& options, std::str
   }
   if (module == nullptr) {
     if (error != nullptr)
-      *error =
-          "cannot open a display: the SDL2 back end cannot be loaded" +
-          (tried.empty() ? std::string(" (") + kSdl2ModuleName + " is missing)" : ": " + tried);
+      *error = "cannot open a display: the SDL2 back end cannot be loaded" +
+               (tried.empty() ? std::string(" (") + kSdl2ModuleName + " is not in " + searched +
+                                    (here.empty() ? "; without /proc the program's own folder "
+                                                    "is unknown)"
+                                                  : ")")
+                              : ": " + tried);
     return nullptr;
   }
   // The module stays loaded for the rest of the run: SDL keeps threads and handlers of its own.

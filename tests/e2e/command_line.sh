@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The built program's command line and start-up messages, without any display: --help and
 # --version on standard output with exit 0, an unknown option on standard error with exit 2, an
-# unusable NORVALE_SCALE warned about in one line, a DISPLAY that does not answer named.
+# unusable NORVALE_SCALE warned about in one line, a DISPLAY that does not answer named with
+# why, a missing SDL2 module with the folders searched.
 set -uo pipefail
 exe=$1
 version=$2
@@ -55,6 +56,20 @@ err=$(grep '^norvale:' "$work/err" || true)
 [ "$rc" -eq 1 ] || fail "with an unanswered DISPLAY the program exited with $rc"
 [ "$err" = "norvale: cannot open a display: cannot connect to X display :4999: Connection refused" ] ||
   fail "with an unanswered DISPLAY the program said: $(cat "$work/err")"
+
+# A copy of the program without the SDL2 module beside it: the line names the folders searched,
+# all of them the program's own or the install's, never one of the environment's.
+mkdir "$work/bin"
+cp "$exe" "$work/bin/norvale"
+env -u WAYLAND_DISPLAY NORVALE_BACKEND=sdl2 DISPLAY=:4999 timeout 10 "$work/bin/norvale" \
+  >/dev/null 2>"$work/err"
+rc=$?
+err=$(grep '^norvale:' "$work/err" || true)
+[ "$rc" -eq 1 ] || fail "without its SDL2 module the program exited with $rc"
+case $err in
+  "norvale: cannot open a display: the SDL2 back end cannot be loaded (norvale-sdl2.so is not in $work/bin/, "*) ;;
+  *) fail "without its SDL2 module the program said: $(cat "$work/err")" ;;
+esac
 
 # An unusable NORVALE_SCALE: one warning line, then the same start.
 NORVALE_SCALE=12 run
