@@ -108,6 +108,12 @@ std::optional<int> CheckForRunningCopy(const start::StartSettings& settings,
 // The first time fontconfig turns out to know no font at all, one line says what to install:
 // text outside the built-in glyphs (all of it, without them) then shows as boxes.
 void SayNoFontFound() {
+  // Fonts may be installed while the libraries that read them are not: then that is the cause.
+  if (const std::string missing = platform::text::NoFontReason(); !missing.empty()) {
+    Say("no usable font, so some text shows as boxes: " + missing +
+        "; install the Debian packages libfreetype6 and libfontconfig1");
+    return;
+  }
   Say("no usable font was found, so some text shows as boxes; install one, e.g. the Debian "
       "package fonts-dejavu-core");
 }

@@ -5,20 +5,52 @@
 #include <dlfcn.h>
 
 #include <optional>
+#include <string>
 #include <type_traits>
 
 namespace platform::text {
 namespace {
 
-std::optional<FontLibraries> Load() {
-  void* freetype = ::dlopen(NORVALE_FREETYPE_SONAME, RTLD_NOW | RTLD_LOCAL);
+struct Loaded {
+  std::optional<FontLibraries> libraries;
+  std::string failure;
+};
+
+const Loaded& LoadOnce() {
+  static const Loaded loaded = [] {
+    Loaded l;
+    l.libraries =
+        LoadFontLibrariesNamed(NORVALE_FREETYPE_SONAME, NORVALE_FONTCONFIG_SONAME, &l.failure);
+    return l;
+  }();
+  return loaded;
+}
+
+}  // namespace
+
+std::optional<FontLibraries> LoadFontLibrariesNamed(const char* freetypeName,
+                                                    const char* fontconfigName,
+                                                    std::string* failure) {
+  auto open = [failure](const char* name) {
+    void* library = ::dlopen(name, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr && failure != nullptr) {
+      const char* why = ::dlerror();
+      *failure = std::string("the font library ") + name + " cannot be loaded" +
+                 (why != nullptr ? std::string(": ") + why : std::string());
+    }
+    return library;
+  };
+  void* freetype = open(freetypeName);
   if (freetype == nullptr) return std::nullopt;
-  void* fontconfig = ::dlopen(NORVALE_FONTCONFIG_SONAME, RTLD_NOW | RTLD_LOCAL);
+  void* fontconfig = open(fontconfigName);
   if (fontconfig == nullptr) return std::nullopt;
   FontLibraries libraries;
   bool complete = true;
-  const auto find = [&complete](void* library, const char* name, auto& slot) {
+  const auto find = [&](void* library, const char* name, auto& slot) {
     slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(::dlsym(library, name));
+    if (slot == nullptr && complete && failure != nullptr)
+      *failure = std::string("the font library ") +
+                 (library == freetype ? freetypeName : fontconfigName) + " lacks " + name;
     if (slot == nullptr) complete = false;
   };
 #define NORVALE_FIND_FREETYPE(name) find(freetype, #name, libraries.name);
@@ -31,11 +63,13 @@ std::optional<FontLibraries> Load() {
   return libraries;
 }
 
-}  // namespace
-
 const FontLibraries* LoadFontLibraries() {
-  static const std::optional<FontLibraries> libraries = Load();
-  return libraries ? &*libraries : nullptr;
+  const Loaded& loaded = LoadOnce();
+  return loaded.libraries ? &*loaded.libraries : nullptr;
+}
+
+std::string FontLibrariesFailure() {
+  return LoadOnce().failure;
 }
 
 const FontLibraries& Fonts() {

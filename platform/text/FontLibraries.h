@@ -11,6 +11,9 @@
 #include FT_TRUETYPE_TABLES_H
 #include <fontconfig/fontconfig.h>
 
+#include <optional>
+#include <string>
+
 namespace platform::text {
 
 // clang-format off
@@ -41,6 +44,16 @@ struct FontLibraries {
 // loaded or lacks a function (the mapper then finds no installed face: boxes, and the no-font
 // line).
 const FontLibraries* LoadFontLibraries();
+
+// Why LoadFontLibraries gives null: which library could not be loaded (with the loader's
+// reason) or lacks a function; empty when they loaded. Tries the load first if nobody has.
+std::string FontLibrariesFailure();
+
+// The loading itself, of the libraries of these sonames (tests name one that does not exist):
+// the table, or null and why in `failure`.
+std::optional<FontLibraries> LoadFontLibrariesNamed(const char* freetypeName,
+                                                    const char* fontconfigName,
+                                                    std::string* failure);
 
 // The loaded table, for code that only runs once LoadFontLibraries has succeeded (it holds a
 // face, a pattern or the library made through it).

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "text/FontLibraries.h"
 #include "text/Utf16.h"
 #include "win/Utf.h"
 
@@ -72,6 +73,10 @@ std::uint8_t PitchAndFamily(const FaceMatch* match, FT_Face face, FontConfig& fo
 
 void SetNoFontHandler(void (*handler)()) {
   g_noFontHandler = handler;
+}
+
+std::string NoFontReason() {
+  return FontLibrariesFailure();
 }
 
 int RequestedEmPixels(const LOGFONT& lf) {

@@ -2,6 +2,8 @@
 // the face, FreeType renders smoothed glyphs). Implemented in platform/text.
 #pragma once
 
+#include <string>
+
 #include "win/WinDefs.h"
 #include "win/WinTypes.h"
 
@@ -41,5 +43,9 @@ bool HasBuiltInGlyphs(const LOGFONT& lf);
 // Called once, on the thread that found it, the first time fontconfig turns out to have no usable
 // font at all (no face matches anything); text outside the built-in glyphs then shows as boxes.
 void SetNoFontHandler(void (*handler)());
+
+// For that handler: why there is no usable font when the cause is not a system without fonts,
+// but FreeType or fontconfig that cannot be loaded (naming the library); empty otherwise.
+std::string NoFontReason();
 
 }  // namespace platform::text
