@@ -20,7 +20,7 @@ bool InstanceGuard::Listen() {
   if (!listening.Valid()) return false;
   m_listener = std::make_unique<RaiseListener>(std::move(listening), m_uid, std::move(m_onRaise),
                                                m_readTimeoutMs);
-  if (!m_listener->Running()) m_listenFailure = "the listener thread could not start";
+  if (!m_listener->Running()) m_listenFailure = m_listener->StartFailure();
   return m_listener->Running();
 }
 

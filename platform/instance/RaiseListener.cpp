@@ -88,14 +88,23 @@ RaiseListener::RaiseListener(UniqueFd listening, uid_t allowedUid, RaiseHandler 
       m_onRaise(std::move(onRaise)),
       m_readTimeoutMs(readTimeoutMs) {
   int pipeFds[2];
-  if (!m_listening.Valid() || ::pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  if (!m_listening.Valid()) {
+    m_startFailure = "the listener has no socket";
+    return;
+  }
+  if (::pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) {
+    m_startFailure =
+        std::string("the listener's stop pipe could not be made: ") + std::strerror(errno);
+    return;
+  }
   m_stopRead.Reset(pipeFds[0]);
   m_stopWrite.Reset(pipeFds[1]);
   try {
     m_thread = StartQuietThread([this] { Serve(); });
-  } catch (const std::system_error&) {
+  } catch (const std::system_error& e) {
     // No thread: later starts find nobody answering and start on their own after their
     // retries, which is the worst that can come of it.
+    m_startFailure = std::string("the listener thread could not start: ") + e.what();
   }
 }
 

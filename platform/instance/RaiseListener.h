@@ -40,8 +40,10 @@ public:
   RaiseListener(const RaiseListener&) = delete;
   RaiseListener& operator=(const RaiseListener&) = delete;
 
-  // False if the thread could not start, in which case nobody is answered.
+  // False if the thread could not start, in which case nobody is answered and StartFailure()
+  // says why (its stop pipe or the thread itself could not be made, with the system's reason).
   bool Running() const { return m_thread.joinable(); }
+  const std::string& StartFailure() const { return m_startFailure; }
 
 private:
   void Serve();
@@ -52,6 +54,7 @@ private:
   uid_t m_allowedUid;
   RaiseHandler m_onRaise;
   int m_readTimeoutMs;
+  std::string m_startFailure;
   std::thread m_thread;
 };
 

@@ -2,10 +2,15 @@
 // stops at once even while a client is in the middle of a request.
 #include "instance/RaiseListener.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include <algorithm>
 #include <atomic>
@@ -156,6 +161,8 @@ TEST_F(RaiseListenerTest, WithoutHelperThreadsTheCheckGoesOn) {
   platform::HelperThreadsFailToStart() = true;
   auto listener = Listen(::geteuid());
   EXPECT_FALSE(listener->Running());
+  EXPECT_EQ(listener->StartFailure().rfind("the listener thread could not start: ", 0), 0u)
+      << listener->StartFailure();
   const std::thread::id caller = std::this_thread::get_id();
   std::vector<std::pair<std::thread::id, int>> waits;
   WaitAtIdlePriority([&](int ms) { waits.emplace_back(std::this_thread::get_id(), ms); }, 7);
@@ -163,6 +170,28 @@ TEST_F(RaiseListenerTest, WithoutHelperThreadsTheCheckGoesOn) {
   listener.reset();  // returns at once: there is no thread to stop
   EXPECT_EQ(waits, (std::vector<std::pair<std::thread::id, int>>{{caller, 7}}));
   EXPECT_EQ(m_raised, 0);
+}
+
+// With every descriptor taken, the listener cannot make its stop pipe, and says that rather
+// than blaming the thread. In a child, whose descriptor limit may be lowered without harm.
+TEST_F(RaiseListenerTest, WithoutADescriptorForItsPipeItSaysSo) {
+  std::string why;
+  UniqueFd fd = ListenOn(m_path, &why);
+  ASSERT_TRUE(fd.Valid()) << why;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const rlimit few{16, 16};
+    ::setrlimit(RLIMIT_NOFILE, &few);
+    while (::open("/dev/null", O_RDONLY | O_CLOEXEC) >= 0) {
+    }
+    RaiseListener listener(std::move(fd), ::geteuid(), {}, 500);
+    const std::string expected =
+        std::string("the listener's stop pipe could not be made: ") + std::strerror(EMFILE);
+    ::_exit(!listener.Running() && listener.StartFailure() == expected ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 TEST_F(RaiseListenerTest, RefusesAnotherUser) {
