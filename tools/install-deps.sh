@@ -4,7 +4,7 @@
 #   tools/install-deps.sh --tests   that, and what the tests, the checks of the desktop files,
 #                                   the Debian package and fuzzing need
 # Runs apt-get as root, through sudo when started as another user; with neither, prints the
-# apt-get line to run as root and exits 1.
+# apt-get line to run as root (the update, then the install) and exits 1.
 set -euo pipefail
 
 # Building and running.
@@ -59,8 +59,9 @@ as_root=()
 if [ "$(id -u)" -ne 0 ]; then
   if ! command -v sudo >/dev/null; then
     {
-      echo "install-deps.sh: these packages are missing, and installing them needs root; run as root:"
-      echo "apt-get install --no-install-recommends ${missing[*]}"
+      echo "install-deps.sh: these packages are missing, and installing them needs root; run as root"
+      echo "(apt-get update first: a fresh system's package lists are empty or old):"
+      echo "apt-get update && apt-get install --no-install-recommends ${missing[*]}"
     } >&2
     exit 1
   fi

@@ -135,6 +135,13 @@ void Translate(const InputEvent& ev) {
       PostWheel(ev);
       break;
     case InputEvent::Kind::KeyDown:
+      // Ctrl+Q quits, as in every desktop program: the desktop's close request, whatever has the
+      // focus. The back ends name a letter key by its meaning, or where the Latin layout has it
+      // when the layout's own symbol is of another script, so it is Q on any layout.
+      if (ev.ctrl && ev.key == 'Q') {
+        PostClose();
+        break;
+      }
       PostKey(ev, true);
       break;
     case InputEvent::Kind::KeyUp:

@@ -3,8 +3,8 @@
 # the keyboard, check the list on a screenshot, end it with the round ok; start it again and end
 # it with the window's close button, then with SIGTERM; check the window's title, class and
 # automatic scale, the screen following a resize, a second start, another client destroying the
-# window, and a system without fonts; and check that without a display it fails at once with a
-# clear message. Screenshots are left in $NORVALE_TEST_ARTIFACTS/e2e.
+# window, a system without fonts, and Ctrl+Q ending it; and check that without a display it fails
+# at once with a clear message. Screenshots are left in $NORVALE_TEST_ARTIFACTS/e2e.
 set -euo pipefail
 exe=$1
 xclose=$2
@@ -165,4 +165,15 @@ kill -TERM "$program"
 for _ in $(seq 50); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$program" 2>/dev/null && fail "SIGTERM did not end the program"
 reap_ok "after SIGTERM"
+
+# Ctrl+Q ends it as the close button does, with the focus in the text box.
+start
+# The window may be gone before xdotool sends the release, which it then reports and gives up;
+# the keys are released afterwards, or the next start would find them held (SDL2 replays keys
+# held when its window gets the focus).
+xdotool key --window "$window" ctrl+q 2>/dev/null || true
+for _ in $(seq 50); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
+xdotool keyup q keyup ctrl
+kill -0 "$program" 2>/dev/null && fail "Ctrl+Q did not end the program"
+reap_ok "after Ctrl+Q"
 echo "end-to-end: passed"

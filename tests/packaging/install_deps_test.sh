@@ -63,8 +63,10 @@ for case in "default|" "tests|--tests" "cmake-installed|"; do
   [ "$rc" -eq 1 ] || fail "$name: exit $rc, not 1 ($err)"
   [ -z "$calls" ] || fail "$name: ran $calls"
   [ -z "$out" ] || fail "$name: wrote to standard output: $out"
-  line=$(grep '^apt-get install' <<<"$err" || true)
+  line=$(grep 'apt-get install' <<<"$err" || true)
   [ "$(grep -c . <<<"$line")" -eq 1 ] || fail "$name: not one apt-get line: $err"
+  # Run as it is on a fresh system, the line must update the package lists first.
+  [[ $line == "apt-get update && apt-get install "* ]] || fail "$name: no update first: $line"
   has "$line" --no-install-recommends || fail "$name: $line"
   for p in ninja-build llvm libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev \
     fonts-dejavu-core; do

@@ -52,7 +52,7 @@ protected:
     platform::afx::SetMainWindowClosingHandler(nullptr);
     AfxAppTest::TearDown();
   }
-  enum class How { RoundOk, Esc, CloseRequest };
+  enum class How { RoundOk, Esc, CloseRequest, CtrlQ };
   void CloseBy(How how) {
     switch (how) {
       case How::RoundOk:
@@ -64,6 +64,9 @@ protected:
       case How::CloseRequest:
         Now().Close();
         break;
+      case How::CtrlQ:
+        Now().KeyDown('Q', false, true);
+        break;
     }
   }
   std::vector<std::string> log;
@@ -74,7 +77,11 @@ TEST_F(MainWindowClosing, IsToldOnceAsSoonAsTheMainDialogEnds) {
     How how;
     INT_PTR result;
   };
-  const Case cases[] = {{How::RoundOk, IDOK}, {How::Esc, IDCANCEL}, {How::CloseRequest, IDCANCEL}};
+  // Ctrl+Q is the close request's path, so it ends the dialog as the close button does.
+  const Case cases[] = {{How::RoundOk, IDOK},
+                        {How::Esc, IDCANCEL},
+                        {How::CloseRequest, IDCANCEL},
+                        {How::CtrlQ, IDCANCEL}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.how));
     log.clear();

@@ -163,6 +163,47 @@ TEST_F(InputTest, CloseRequestGoesToTheWindowThatOwnsTheActiveOne) {
   EXPECT_TRUE(IsWindow(other)) << "a window outside the chain is left alone";
 }
 
+TEST_F(InputTest, CtrlQIsTheCloseRequestWhateverHasTheFocus) {
+  struct Case {
+    unsigned vk;
+    bool shift;
+    bool ctrl;
+    bool closes;
+  };
+  const Case cases[] = {
+      {'Q', false, true, true},  {'Q', true, true, true},   {'Q', false, false, false},
+      {'Q', true, false, false}, {'W', false, true, false}, {VK_ESCAPE, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.vk << " shift " << c.shift << " ctrl " << c.ctrl);
+    // The focus in a box over a disabled main window, as in a message box.
+    HWND main = TopLevel({0, 0, 200, 200});
+    HWND box = TopLevel({20, 20, 120, 120}, WS_POPUP | WS_VISIBLE, 0, main);
+    HWND field = Child(box, {5, 5, 50, 20});
+    EnableWindow(main, FALSE);
+    SetActiveWindow(box);
+    SetFocus(field);
+    Pump();
+    Rec().calls.clear();
+    Now().KeyDown(c.vk, c.shift, c.ctrl);
+    Pump();
+    std::vector<HWND> closed;
+    bool keyDown = false;
+    for (const Call& call : Rec().calls) {
+      if (call.msg == WM_CLOSE) closed.push_back(call.hwnd);
+      if (call.msg == WM_KEYDOWN && call.wParam == c.vk) keyDown = true;
+    }
+    if (c.closes) {
+      EXPECT_EQ(closed, (std::vector<HWND>{main})) << "the same close as the close button's";
+      EXPECT_FALSE(keyDown) << "the focus never sees the key";
+    } else {
+      EXPECT_TRUE(closed.empty());
+      EXPECT_TRUE(keyDown);
+    }
+    if (IsWindow(main)) DestroyWindow(main);
+  }
+}
+
 TEST_F(InputTest, KeyStateFollowsTheKeysTakenOutOfTheQueue) {
   HWND top = TopLevel({0, 0, 100, 100});
   SetFocus(top);
