@@ -2,7 +2,8 @@
 # Signals and close requests against the built program in a real X server (Xvfb): SIGTERM and
 # SIGINT end it within 100 ms with status 0, during a long slideshow and while a message box is
 # open; the window's close button with a message box open ends it too (the box closes with the
-# dialog); and started under a tight address-space limit it still opens and closes normally.
+# dialog); started with its standard streams closed, and under a tight address-space limit, it
+# still opens and closes normally.
 set -euo pipefail
 exe=$1
 xclose=$2
@@ -123,6 +124,19 @@ sleep 0.3
 "$xclose" "$window"
 await_end "closing the window with the notice open"
 [ "$rc" -eq 0 ] || fail "closing the window with the notice open: exit status $rc"
+
+# Started with standard output and error closed, in a locale that has no Compose file (a key
+# makes xkbcommon say so on standard error): the line goes nowhere, not into the X connection,
+# and the program still answers the close button.
+spawn bash -c 'exec env LC_ALL=xx_XX.UTF-8 NORVALE_SCALE=1 "$1" >&- 2>&-' closed "$exe"
+window=$(xdotool search --sync --onlyvisible --name '^norvale$' | head -n 1)
+[ -n "$window" ] || fail "no window with the standard streams closed"
+sleep 0.3
+xdotool type --window "$window" --delay 20 "ab"
+sleep 0.3
+"$xclose" "$window"
+await_end "with the standard streams closed"
+[ "$rc" -eq 0 ] || fail "with the standard streams closed: exit status $rc"
 
 if [ "$sanitized" != "ON" ]; then
   for limit in 300000 200000; do
