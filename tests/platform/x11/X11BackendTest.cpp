@@ -98,20 +98,16 @@ protected:
   std::vector<std::uint32_t> m_screen = Pattern(0);
 };
 
-TEST_F(X11BackendTest, WindowCarriesItsNamesClassProtocolsAndIcon) {
+TEST_F(X11BackendTest, WindowCarriesItsLatin1NameClassAndProtocols) {
+  // The title and icon as every back end shows them are the contract test's; these are what
+  // only X11 has: WM_NAME in Latin-1 beside _NET_WM_NAME, the class, the protocols.
   Start();
   m_backend->SetTitle(u"Speller \u00e9\u263a");
-  const std::uint32_t icon[] = {0xFF112233, 0x80445566, 0x00000000, 0xFFFFFFFF};
-  m_backend->SetIcon(2, 2, icon);
   // What the back end sent travels on its own connection: wait until the server has it.
-  const std::string utf8Title = "Speller \xc3\xa9\xe2\x98\xba";
-  const std::vector<std::uint32_t> expectedIcon = {2, 2, 0xFF112233, 0x80445566, 0, 0xFFFFFFFF};
-  auto icon32 = [&] { return m_server->Property32(m_window, "_NET_WM_ICON", XCB_ATOM_CARDINAL); };
-  for (int i = 0; i < 200 && icon32() != expectedIcon; ++i)
+  auto name = [&] { return m_server->Property(m_window, "WM_NAME", XCB_ATOM_STRING); };
+  for (int i = 0; i < 200 && name() != "Speller \xe9?"; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  EXPECT_EQ(icon32(), expectedIcon);
-  EXPECT_EQ(m_server->Property(m_window, "_NET_WM_NAME", m_server->Atom("UTF8_STRING")), utf8Title);
-  EXPECT_EQ(m_server->Property(m_window, "WM_NAME", XCB_ATOM_STRING), "Speller \xe9?");
+  EXPECT_EQ(name(), "Speller \xe9?");
   EXPECT_EQ(m_server->Property(m_window, "WM_CLASS", XCB_ATOM_STRING),
             std::string("norvale\0norvale\0", 16));
   const auto protocols = m_server->Property32(m_window, "WM_PROTOCOLS", XCB_ATOM_ATOM);
