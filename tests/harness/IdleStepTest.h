@@ -1,36 +1,29 @@
-// A test fixture for dialogs run with their own modal loop on the headless back end and the
-// virtual clock: the window system started for each test, steps taken one each time the program
-// waits for input, input placed at the present moment through the scripted user, frames dumped when
-// a test fails.
+// A test fixture for dialogs run with their own modal loop: the running window system of
+// WindowSystemTest, with steps taken one each time the program waits for input and input placed
+// at the present moment through the scripted user.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <functional>
-#include <memory>
-#include <string>
 
-#include "ScriptedUser.h"
 #include "WindowQueries.h"
-#include "backend/headless/HeadlessBackend.h"
-#include "clock/Clock.h"
+#include "WindowSystemTest.h"
 #include "window/Window.h"
-#include "window/WindowSystem.h"
 
 namespace harness {
 
-class IdleStepTest : public ::testing::Test {
+class IdleStepTest : public WindowSystemTest {
 protected:
   void SetUp() override {
-    platform::window::Start(backend, clock);
-    user = std::make_unique<ScriptedUser>(backend, clock);
-    user->OnIdle([this] { return RunNextStep(); });
+    WindowSystemTest::SetUp();
+    user.OnIdle([this] { return RunNextStep(); });
   }
+  // The steps not taken are dropped before the window system stops: none runs in its ending.
   void TearDown() override {
-    user->DumpFramesIfFailed();
-    user.reset();
-    platform::window::Stop();
+    ClearSteps();
+    WindowSystemTest::TearDown();
   }
 
   // A step taken the next time the program waits for input; each wait takes one step.
@@ -40,16 +33,11 @@ protected:
   void ClearSteps() { m_steps.clear(); }
 
   // Input at the present moment of the virtual clock.
-  ScriptedUser& Now() { return user->At(clock.NowMs()); }
   void TapAt(POINT pt) { Now().ClickAt(pt.x, pt.y); }
   void Tap(HWND hwnd) { TapAt(Centre(WindowRect(hwnd))); }
   void Key(unsigned vk, bool shift = false) { Now().Key(vk, shift); }
   // The desktop window's close button.
   void CloseRequest() { Now().Close(); }
-
-  platform::VirtualClock clock;
-  platform::headless::HeadlessBackend backend{clock};
-  std::unique_ptr<ScriptedUser> user;
 
 private:
   bool RunNextStep() {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "WindowSystemTest.h"
 #include "gdi/Gdi.h"
 #include "window/Window.h"
 #include "window/WindowSystem.h"
@@ -44,12 +45,12 @@ LRESULT Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
-class ScriptedUserTest : public ::testing::Test {
+class ScriptedUserTest : public harness::WindowSystemTest {
 protected:
   void SetUp() override {
     g_seen.clear();
     g_fill = RGB(255, 255, 255);
-    platform::window::Start(backend, clock);
+    WindowSystemTest::SetUp();
     WNDCLASS wc{};
     wc.lpfnWndProc = &Proc;
     wc.lpszClassName = u"HarnessTarget";
@@ -57,10 +58,6 @@ protected:
     window = CreateWindowEx(0, u"HarnessTarget", u"Target", WS_POPUP | WS_VISIBLE, 20, 30, 100, 80,
                             nullptr, nullptr, nullptr, nullptr);
     SetFocus(window);
-  }
-  void TearDown() override {
-    user.DumpFramesIfFailed();
-    platform::window::Stop();
   }
   void Run() {
     MSG msg;
@@ -70,9 +67,6 @@ protected:
     }
   }
 
-  platform::VirtualClock clock;
-  platform::headless::HeadlessBackend backend{clock};
-  harness::ScriptedUser user{backend, clock};
   HWND window = nullptr;
 };
 

@@ -8,12 +8,15 @@
 
 namespace platform::controls {
 
-ControlFixture* ControlFixture::s_current = nullptr;
-
-ControlFixture::ControlFixture() : m_backend(m_clock), m_user(m_backend, m_clock) {}
+ControlFixture::ControlFixture() = default;
+ControlFixture::~ControlFixture() = default;
 
 LRESULT ControlFixture::ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  ControlFixture* self = s_current;
+  if (msg == WM_CREATE) {  // the first message a window gets
+    const auto* create = reinterpret_cast<const CREATESTRUCT*>(lParam);
+    SetWindowLongPtr(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* self = reinterpret_cast<ControlFixture*>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
   if (self && msg == WM_COMMAND) {
     self->m_notes.push_back(
         Notification{LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam)});
@@ -25,8 +28,7 @@ LRESULT ControlFixture::ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
 }
 
 void ControlFixture::SetUp() {
-  s_current = this;
-  window::Start(m_backend, m_clock);
+  WindowSystemTest::SetUp();
   RegisterControlClasses();
   WNDCLASS wc{};
   wc.lpfnWndProc = ParentProc;
@@ -34,16 +36,14 @@ void ControlFixture::SetUp() {
   wc.lpszClassName = u"ControlsTestParent";
   ASSERT_NE(RegisterClass(&wc), 0);
   m_parent = CreateWindowEx(0, u"ControlsTestParent", u"", WS_POPUP | WS_VISIBLE, 0, 0,
-                            kScreenWidth, kScreenHeight, nullptr, nullptr, nullptr, nullptr);
+                            kScreenWidth, kScreenHeight, nullptr, nullptr, nullptr, this);
   ASSERT_NE(m_parent, nullptr);
   Run();
 }
 
 void ControlFixture::TearDown() {
-  m_user.DumpFramesIfFailed();
   if (m_parent) DestroyWindow(m_parent);
-  window::Stop();
-  s_current = nullptr;
+  WindowSystemTest::TearDown();
 }
 
 HWND ControlFixture::Make(LPCWSTR className, LPCWSTR text, DWORD style, RECT rect, int id,
@@ -96,12 +96,8 @@ void ControlFixture::Wheel(int notches) {
 }
 
 void ControlFixture::Run() {
-  MSG msg{};
-  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-  }
-  EXPECT_EQ(m_backend.PendingEvents(), 0u);
+  Pump();
+  EXPECT_EQ(backend.PendingEvents(), 0u);
 }
 
 int ControlFixture::Count(WORD code, int id) const {

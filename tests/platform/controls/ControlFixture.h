@@ -1,7 +1,6 @@
-// A test window of our own class on the headless back end and a virtual clock, with the
-// controls as its children: input is placed by the harness's scripted user and run through the
-// real queue, the notifications the parent receives are recorded, and a failing test leaves its
-// frames behind.
+// A test window of our own class in the harness's running window system, with the controls as
+// its children: input is placed by the harness's scripted user at a control's client point and
+// run through the real queue, and the notifications the parent receives are recorded.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,8 +10,7 @@
 
 #include "ScriptedUser.h"
 #include "WindowQueries.h"
-#include "backend/headless/HeadlessBackend.h"
-#include "clock/Clock.h"
+#include "WindowSystemTest.h"
 #include "win/WinDefs.h"
 #include "win/WinTypes.h"
 
@@ -24,9 +22,12 @@ struct Notification {
   HWND from;
 };
 
-class ControlFixture : public ::testing::Test {
+class ControlFixture : public harness::WindowSystemTest {
 protected:
+  // Made and ended out of line: one control test replaces operator new, and the back end's
+  // members made inline there would meet GCC's allocation checks with it.
   ControlFixture();
+  ~ControlFixture() override;
   void SetUp() override;
   void TearDown() override;
 
@@ -50,9 +51,6 @@ protected:
   // A pixel of the screen as last presented, at a point of `hwnd`'s client area.
   std::uint32_t PixelAt(HWND hwnd, POINT pt) const;
 
-  VirtualClock m_clock;
-  headless::HeadlessBackend m_backend;
-  harness::ScriptedUser m_user;
   HWND m_parent = nullptr;
   std::vector<Notification> m_notes;
   // What the parent answers to WM_CTLCOLORSTATIC.
@@ -61,11 +59,10 @@ protected:
   int m_destroyOn = -1;
 
 private:
-  // The scripted user at the present moment, for input at a point of `hwnd`'s client area.
-  harness::ScriptedUser& Now() { return m_user.At(m_clock.NowMs()); }
   static POINT OnScreen(HWND hwnd, POINT pt);
+  // The parent's procedure; the fixture it reports to is the parent's user data, given to it
+  // as its creation parameter.
   static LRESULT ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-  static ControlFixture* s_current;
 };
 
 // 0x00RRGGBB as pixels store it, from a COLORREF.

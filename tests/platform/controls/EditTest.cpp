@@ -95,7 +95,7 @@ TEST_F(Edit, EveryChangeOfTheTextIsReported) {
   EXPECT_EQ(TextOf(m_edit), u"a");
   EXPECT_EQ(Changes(), 5);
 
-  m_backend.SetClipboardText(u"xy");
+  backend.SetClipboardText(u"xy");
   Key('V', false, true);
   Run();
   EXPECT_EQ(TextOf(m_edit), u"axy");
@@ -139,7 +139,7 @@ TEST_F(Edit, APasteIsCutAtTheLimit) {
   SetWindowText(m_edit, std::u16string(29995, u'x').c_str());
   m_notes.clear();
   Key(VK_END);
-  m_backend.SetClipboardText(u"0123456789");
+  backend.SetClipboardText(u"0123456789");
   Key('V', false, true);
   Run();
   EXPECT_EQ(GetWindowTextLength(m_edit), 30000);
@@ -163,7 +163,7 @@ TEST_F(Edit, APasteOfAnySizeFillsTheEditToItsLimit) {
     m_notes.clear();
     std::u16string clipboard(size, u'p');
     clipboard[29999] = u'q';
-    m_backend.SetClipboardText(clipboard);
+    backend.SetClipboardText(clipboard);
     Key('V', false, true);
     Run();
     ASSERT_EQ(GetWindowTextLength(m_edit), 30000);
@@ -192,7 +192,7 @@ TEST_F(Edit, SetTextIsNotHeldToTheLimit) {
 TEST_F(Edit, APasteKeepsTheFirstLineWithoutNulls) {
   SetWindowText(m_edit, u"[]");
   SendMessage(m_edit, EM_SETSEL, 1, 1);
-  m_backend.SetClipboardText(std::u16string(u"a\0b\0c\r\nsecond line", 18));
+  backend.SetClipboardText(std::u16string(u"a\0b\0c\r\nsecond line", 18));
   Key('V', false, true);
   Run();
   EXPECT_EQ(TextOf(m_edit), u"[abc]");
@@ -201,7 +201,7 @@ TEST_F(Edit, APasteKeepsTheFirstLineWithoutNulls) {
   // A paste that keeps nothing changes nothing, not even the selection.
   SendMessage(m_edit, EM_SETSEL, 0, 5);
   m_notes.clear();
-  m_backend.SetClipboardText(u"\r\nonly after the break");
+  backend.SetClipboardText(u"\r\nonly after the break");
   SendMessage(m_edit, WM_PASTE, 0, 0);
   EXPECT_EQ(TextOf(m_edit), u"[abc]");
   EXPECT_EQ(Changes(), 0);
@@ -273,14 +273,14 @@ TEST_F(Edit, ControlKeysSelectAllCopyCutAndPaste) {
   SendMessage(m_edit, EM_SETSEL, 5, 7);
   Key('C', false, true);
   Run();
-  EXPECT_EQ(m_backend.GetClipboardText(), u"me");
+  EXPECT_EQ(backend.GetClipboardText(), u"me");
   EXPECT_EQ(TextOf(m_edit), u"copy me");
   EXPECT_EQ(Changes(), 0);
 
   SendMessage(m_edit, EM_SETSEL, 0, 5);
   Key('X', false, true);
   Run();
-  EXPECT_EQ(m_backend.GetClipboardText(), u"copy ");
+  EXPECT_EQ(backend.GetClipboardText(), u"copy ");
   EXPECT_EQ(TextOf(m_edit), u"me");
   EXPECT_EQ(Changes(), 1);
 
@@ -291,15 +291,15 @@ TEST_F(Edit, ControlKeysSelectAllCopyCutAndPaste) {
   EXPECT_EQ(Changes(), 2);
 
   // Copy with nothing selected leaves the clipboard alone.
-  m_backend.SetClipboardText(u"kept");
+  backend.SetClipboardText(u"kept");
   Key('C', false, true);
   Run();
-  EXPECT_EQ(m_backend.GetClipboardText(), u"kept");
+  EXPECT_EQ(backend.GetClipboardText(), u"kept");
 
   // The messages do what the keys do.
   SendMessage(m_edit, EM_SETSEL, 0, 2);
   SendMessage(m_edit, WM_CUT, 0, 0);
-  EXPECT_EQ(m_backend.GetClipboardText(), u"me");
+  EXPECT_EQ(backend.GetClipboardText(), u"me");
   SendMessage(m_edit, EM_SETSEL, 0, 1);
   SendMessage(m_edit, WM_CLEAR, 0, 0);
   EXPECT_EQ(TextOf(m_edit), u"opy ");
@@ -307,7 +307,7 @@ TEST_F(Edit, ControlKeysSelectAllCopyCutAndPaste) {
   EXPECT_EQ(TextOf(m_edit), u"meopy ");
   SendMessage(m_edit, EM_SETSEL, 0, -1);
   SendMessage(m_edit, WM_COPY, 0, 0);
-  EXPECT_EQ(m_backend.GetClipboardText(), u"meopy ");
+  EXPECT_EQ(backend.GetClipboardText(), u"meopy ");
 }
 
 TEST_F(Edit, ControlCharactersInsertNothing) {

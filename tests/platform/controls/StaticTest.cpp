@@ -128,29 +128,29 @@ TEST_F(Static, SetImageShowsThePictureOnTheDisplayBeforeItReturns) {
   HBITMAP dark = MakeBitmap(7, 3, 0x102030);
 
   // No pumping in between: the frame is presented inside the call, as a lamp flash needs.
-  std::size_t presented = m_backend.Presented();
+  std::size_t presented = backend.Presented();
   EXPECT_EQ(SendMessage(image, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(lit)), 0);
-  ASSERT_GT(m_backend.Presented(), presented);
-  EXPECT_TRUE(FrameShows(*m_backend.LastFrame(), image, lit));
+  ASSERT_GT(backend.Presented(), presented);
+  EXPECT_TRUE(FrameShows(*backend.LastFrame(), image, lit));
   EXPECT_EQ(ClientSize(image), (SIZE{5, 4})) << "sized to the picture";
 
-  presented = m_backend.Presented();
+  presented = backend.Presented();
   EXPECT_EQ(SendMessage(image, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(dark)),
             reinterpret_cast<LRESULT>(lit));
-  ASSERT_GT(m_backend.Presented(), presented);
-  EXPECT_TRUE(FrameShows(*m_backend.LastFrame(), image, dark));
+  ASSERT_GT(backend.Presented(), presented);
+  EXPECT_TRUE(FrameShows(*backend.LastFrame(), image, dark));
   EXPECT_EQ(ClientSize(image), (SIZE{7, 3}));
   EXPECT_EQ(SendMessage(image, STM_GETIMAGE, IMAGE_BITMAP, 0), reinterpret_cast<LRESULT>(dark));
   // Where the taller picture was, the frame shows the parent again, not its remains.
   POINT below{0, 3};
   ClientToScreen(image, &below);
-  EXPECT_EQ(m_backend.LastFrame()->at(below.x, below.y), FramePixel(GetSysColor(COLOR_WINDOW)));
+  EXPECT_EQ(backend.LastFrame()->at(below.x, below.y), FramePixel(GetSysColor(COLOR_WINDOW)));
 
   // No picture: nothing is shown and the size stays.
   EXPECT_EQ(SendMessage(image, STM_SETIMAGE, IMAGE_BITMAP, 0), reinterpret_cast<LRESULT>(dark));
   POINT corner{0, 0};
   ClientToScreen(image, &corner);
-  EXPECT_EQ(m_backend.LastFrame()->at(corner.x, corner.y), FramePixel(GetSysColor(COLOR_WINDOW)));
+  EXPECT_EQ(backend.LastFrame()->at(corner.x, corner.y), FramePixel(GetSysColor(COLOR_WINDOW)));
   EXPECT_EQ(ClientSize(image), (SIZE{7, 3}));
 
   // Only bitmaps are taken; the control never deletes what it was given.
@@ -177,7 +177,7 @@ TEST_F(Static, APictureDeletedBehindItsBackIsNotDrawn) {
   HBITMAP next = MakeBitmap(2, 2, 0x0000C0);
   EXPECT_EQ(SendMessage(image, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(next)),
             reinterpret_cast<LRESULT>(picture));
-  EXPECT_TRUE(FrameShows(*m_backend.LastFrame(), image, next));
+  EXPECT_TRUE(FrameShows(*backend.LastFrame(), image, next));
   DestroyWindow(image);
   DeleteObject(next);
 }
@@ -222,7 +222,7 @@ TEST_P(TemplatePicture, IsSizedToAndDeletedWithTheControl) {
   EXPECT_EQ(gdi::LiveObjectCount(), before + 1);
   EXPECT_EQ(ClientSize(image), GetParam().size) << "the template's 33 x 30 do not count";
   Run();
-  EXPECT_TRUE(FrameShows(*m_backend.LastFrame(), image, loaded));
+  EXPECT_TRUE(FrameShows(*backend.LastFrame(), image, loaded));
   DestroyWindow(image);
   EXPECT_FALSE(gdi::IsLiveObject(loaded));
   EXPECT_EQ(gdi::LiveObjectCount(), before);

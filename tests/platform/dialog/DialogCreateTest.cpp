@@ -167,7 +167,7 @@ TEST_F(DialogCreate, NothingIsPresentedWhileWmInitDialogPumps) {
   screen = &backend;
   presentedInInit = 0;
   const std::size_t before = backend.Presented();
-  Rec().handler = [](HWND, UINT msg, WPARAM, LPARAM) -> std::optional<INT_PTR> {
+  Rec().all = [](HWND, UINT msg, WPARAM, LPARAM) -> std::optional<INT_PTR> {
     if (msg == WM_INITDIALOG) {
       MSG m;
       while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
@@ -190,7 +190,7 @@ TEST_F(DialogCreate, NothingIsPresentedWhileWmInitDialogPumps) {
 }
 
 TEST_F(DialogCreate, TrueFromInitDialogFocusesTheFirstTabStopWithItsTextSelected) {
-  Rec().handler = [](HWND hwnd, UINT msg, WPARAM, LPARAM) -> std::optional<INT_PTR> {
+  Rec().all = [](HWND hwnd, UINT msg, WPARAM, LPARAM) -> std::optional<INT_PTR> {
     if (msg == WM_INITDIALOG) SetDlgItemText(hwnd, IDC_EDIT, u"abc");
     return std::nullopt;
   };
@@ -206,7 +206,7 @@ TEST_F(DialogCreate, TrueFromInitDialogFocusesTheFirstTabStopWithItsTextSelected
 }
 
 TEST_F(DialogCreate, FalseFromInitDialogKeepsTheFocusTheProcedureChose) {
-  Rec().handler = [](HWND hwnd, UINT msg, WPARAM, LPARAM) -> std::optional<INT_PTR> {
+  Rec().all = [](HWND hwnd, UINT msg, WPARAM, LPARAM) -> std::optional<INT_PTR> {
     if (msg != WM_INITDIALOG) return std::nullopt;
     SetFocus(GetDlgItem(hwnd, IDC_LIST));
     return FALSE;
@@ -220,7 +220,7 @@ TEST_F(DialogCreate, FalseFromInitDialogKeepsTheFocusTheProcedureChose) {
 // The way the dialog class of the MFC layer brings its dialog forward inside WM_INITDIALOG,
 // while the dialog is still hidden: the focus must still reach the first tab stop once shown.
 TEST_F(DialogCreate, ActivatedWhileHiddenStillFocusesTheFirstTabStop) {
-  Rec().handler = [](HWND hwnd, UINT msg, WPARAM, LPARAM) -> std::optional<INT_PTR> {
+  Rec().all = [](HWND hwnd, UINT msg, WPARAM, LPARAM) -> std::optional<INT_PTR> {
     if (msg == WM_INITDIALOG) SetForegroundWindow(hwnd);
     return std::nullopt;
   };

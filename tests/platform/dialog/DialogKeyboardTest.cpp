@@ -36,7 +36,7 @@ TEST_F(DialogKeyboard, TabAndShiftTabVisitTheTabStopsInTemplateOrderAndWrap) {
 
 TEST_F(DialogKeyboard, TabbingIntoAnEditSelectsItsText) {
   DWORD start = 99, end = 99;
-  Rec().handler = [](HWND hwnd, UINT msg, WPARAM, LPARAM) -> std::optional<INT_PTR> {
+  Rec().all = [](HWND hwnd, UINT msg, WPARAM, LPARAM) -> std::optional<INT_PTR> {
     if (msg == WM_INITDIALOG) SetDlgItemText(hwnd, IDC_EDIT, u"hello");
     return std::nullopt;
   };
@@ -85,7 +85,7 @@ TEST_F(DialogKeyboard, AControlThatWantsAKeyKeepsIt) {
     ClearSteps();
     Rec().calls.clear();
     HWND eater = nullptr;
-    Rec().handler = [&](HWND hwnd, UINT msg, WPARAM, LPARAM) -> std::optional<INT_PTR> {
+    Rec().all = [&](HWND hwnd, UINT msg, WPARAM, LPARAM) -> std::optional<INT_PTR> {
       if (msg != WM_INITDIALOG) return std::nullopt;
       eater = CreateWindowEx(0, u"KeyEater", u"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 10, 10,
                              hwnd, reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(77)),
@@ -146,7 +146,7 @@ TEST_F(DialogKeyboard, EnterEscAndCloseArriveAsButtonClicks) {
     ClearSteps();
     Rec() = Recording{};
     std::u16string editText = u"unread";
-    Rec().handler = [&](HWND hwnd, UINT msg, WPARAM wParam, LPARAM) -> std::optional<INT_PTR> {
+    Rec().all = [&](HWND hwnd, UINT msg, WPARAM wParam, LPARAM) -> std::optional<INT_PTR> {
       if (msg == WM_INITDIALOG && c.setDefId) SendMessage(hwnd, DM_SETDEFID, c.expected, 0);
       if (msg == DM_GETDEFID && c.answerDefId) {
         SetWindowLongPtr(hwnd, DWLP_MSGRESULT,
@@ -174,7 +174,7 @@ TEST_F(DialogKeyboard, EnterEscAndCloseArriveAsButtonClicks) {
 }
 
 TEST_F(DialogKeyboard, ArrowsMoveWithinAGroupUnlessTheControlWantsThem) {
-  Rec().handler = [](HWND hwnd, UINT msg, WPARAM, LPARAM) -> std::optional<INT_PTR> {
+  Rec().all = [](HWND hwnd, UINT msg, WPARAM, LPARAM) -> std::optional<INT_PTR> {
     if (msg != WM_INITDIALOG) return std::nullopt;
     for (const char16_t* row : {u"a", u"b", u"c"}) {
       SendDlgItemMessage(hwnd, IDC_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row));

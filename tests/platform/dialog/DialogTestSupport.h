@@ -1,6 +1,6 @@
 // Helpers of the dialog tests: the harness's idle-step fixture (a running window system, the
-// scripted user, steps run each time the program waits for input) with a dialog procedure that
-// records what it sees and lets a test answer, and a writer of template bytes.
+// scripted user, steps run each time the program waits for input) with the harness's recording
+// procedure as the dialog procedure, and a writer of template bytes.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "IdleStepTest.h"
+#include "RecordingProc.h"
 #include "TestDialogIds.h"
 #include "dialog/Dialog.h"
 #include "gdi/Gdi.h"
@@ -21,34 +22,16 @@
 
 namespace dialogtest {
 
-struct Call {
-  HWND hwnd;
-  UINT msg;
-  WPARAM wParam;
-  LPARAM lParam;
-};
+using harness::Call;
+using harness::Handler;
+using harness::Rec;
+using harness::Recording;
 
-// Answers a message (a value) or leaves it to the test procedure's defaults (nothing).
-using Handler = std::function<std::optional<INT_PTR>(HWND, UINT, WPARAM, LPARAM)>;
-
-struct Recording {
-  std::vector<Call> calls;
-  Handler handler;
-};
-
-inline Recording& Rec() {
-  static Recording recording;
-  return recording;
-}
-
-// The tests' dialog procedure: records, asks the test's handler, and otherwise takes the focus
-// default in WM_INITDIALOG and ends the dialog with the id of any button click.
+// The tests' dialog procedure: the harness's recording procedure, and for what no handler
+// answers the focus default in WM_INITDIALOG and the end of the dialog with the id of any
+// button click.
 inline INT_PTR TestDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  Rec().calls.push_back({hwnd, msg, wParam, lParam});
-  if (Rec().handler) {
-    const Handler handler = Rec().handler;  // a copy: the handler may replace itself
-    if (auto answer = handler(hwnd, msg, wParam, lParam)) return *answer;
-  }
+  if (auto answer = harness::RecordAndAnswer(hwnd, msg, wParam, lParam)) return *answer;
   if (msg == WM_INITDIALOG) return TRUE;
   if (msg == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
     EndDialog(hwnd, LOWORD(wParam));
@@ -58,11 +41,7 @@ inline INT_PTR TestDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 inline std::vector<Call> CallsOf(UINT msg) {
-  std::vector<Call> out;
-  for (const Call& c : Rec().calls) {
-    if (c.msg == msg) out.push_back(c);
-  }
-  return out;
+  return Rec().CallsOf(msg);
 }
 
 inline HINSTANCE Res() {

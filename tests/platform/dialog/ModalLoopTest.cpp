@@ -14,22 +14,13 @@ using ModalLoop = DialogTest;
 
 constexpr UINT kEndFromInside = WM_APP + 1;
 
-// The program's PumpMessages: dispatches whatever waits, without the dialog keyboard.
-void Pump() {
-  MSG msg;
-  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-  }
-}
-
 TEST_F(ModalLoop, OwnerIsDisabledWhileItRunsAndBackBeforeTheDialogGoes) {
   HWND owner = PlainWindow({0, 0, 240, 320});
   ASSERT_EQ(GetActiveWindow(), owner);
   HWND seen = nullptr;
   BOOL ownerEnabledWhileOpen = TRUE;
   BOOL ownerEnabledAtDestroy = FALSE;
-  Rec().handler = [&](HWND, UINT msg, WPARAM, LPARAM) -> std::optional<INT_PTR> {
+  Rec().all = [&](HWND, UINT msg, WPARAM, LPARAM) -> std::optional<INT_PTR> {
     if (msg == WM_DESTROY) ownerEnabledAtDestroy = IsWindowEnabled(owner);
     return std::nullopt;
   };
@@ -52,7 +43,7 @@ TEST_F(ModalLoop, OwnerIsDisabledWhileItRunsAndBackBeforeTheDialogGoes) {
 
 TEST_F(ModalLoop, EndDialogInANestedPumpEndsTheDialogOnlyAfterTheHandlerReturns) {
   std::vector<std::string> events;
-  Rec().handler = [&](HWND hwnd, UINT msg, WPARAM wParam, LPARAM) -> std::optional<INT_PTR> {
+  Rec().all = [&](HWND hwnd, UINT msg, WPARAM wParam, LPARAM) -> std::optional<INT_PTR> {
     if (msg == kEndFromInside) {
       events.push_back("EndDialog");
       EndDialog(hwnd, 42);
@@ -91,7 +82,7 @@ TEST_F(ModalLoop, MessageBoxInAHandlerIsModalOverTheDialog) {
     ClearSteps();
     Rec() = Recording{};
     int boxResult = 0;
-    Rec().handler = [&](HWND hwnd, UINT msg, WPARAM wParam, LPARAM) -> std::optional<INT_PTR> {
+    Rec().all = [&](HWND hwnd, UINT msg, WPARAM wParam, LPARAM) -> std::optional<INT_PTR> {
       if (msg == WM_COMMAND && LOWORD(wParam) == IDC_FIRST_OF_GROUP) {
         boxResult = MessageBox(hwnd, u"Must select one row", nullptr, MB_OK | MB_ICONERROR);
         return TRUE;
@@ -149,7 +140,7 @@ TEST_F(ModalLoop, CloseRequestUnderABoxEndsTheDialogAndTheBoxWithIt) {
     ClearSteps();
     Rec() = Recording{};
     std::vector<std::string> events;
-    Rec().handler = [&](HWND hwnd, UINT msg, WPARAM wParam, LPARAM) -> std::optional<INT_PTR> {
+    Rec().all = [&](HWND hwnd, UINT msg, WPARAM wParam, LPARAM) -> std::optional<INT_PTR> {
       if (msg == WM_COMMAND && LOWORD(wParam) == IDC_FIRST_OF_GROUP) {
         if (endedFirst) EndDialog(hwnd, 9);
         events.push_back("box " + std::to_string(MessageBox(hwnd, u"?", u"Box", MB_OK)));
@@ -187,7 +178,7 @@ TEST_F(ModalLoop, CloseRequestUnderABoxEndsTheDialogAndTheBoxWithIt) {
 
 TEST_F(ModalLoop, QuitInANestedLoopIsPostedAgainForTheOuterOne) {
   std::vector<std::string> events;
-  Rec().handler = [&](HWND hwnd, UINT msg, WPARAM wParam, LPARAM) -> std::optional<INT_PTR> {
+  Rec().all = [&](HWND hwnd, UINT msg, WPARAM wParam, LPARAM) -> std::optional<INT_PTR> {
     if (msg == WM_COMMAND && LOWORD(wParam) == IDC_FIRST_OF_GROUP) {
       MessageBox(hwnd, u"inner", u"Box", MB_OK);
       events.push_back("box returned");
@@ -213,7 +204,7 @@ TEST_F(ModalLoop, QuitInANestedLoopIsPostedAgainForTheOuterOne) {
 
 TEST_F(ModalLoop, EndDialogDuringInitDialogReturnsWithoutShowingOrWaiting) {
   HWND owner = PlainWindow({0, 0, 100, 100});
-  Rec().handler = [](HWND hwnd, UINT msg, WPARAM, LPARAM) -> std::optional<INT_PTR> {
+  Rec().all = [](HWND hwnd, UINT msg, WPARAM, LPARAM) -> std::optional<INT_PTR> {
     if (msg == WM_INITDIALOG) EndDialog(hwnd, 5);
     return std::nullopt;
   };

@@ -1,66 +1,35 @@
-// Helpers of the window-manager tests: a running window system on the headless back end and
-// a virtual clock with the harness's scripted user, and a window class that records every
-// message and lets a test answer it.
+// Helpers of the window-manager tests: the harness's running window system with a window class
+// of the harness's recording procedure, which records every message and lets a test answer it.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <map>
 #include <optional>
 #include <vector>
 
-#include "ScriptedUser.h"
-#include "backend/headless/HeadlessBackend.h"
-#include "clock/Clock.h"
+#include "RecordingProc.h"
+#include "WindowSystemTest.h"
 #include "gdi/Gdi.h"
 #include "window/Window.h"
 #include "window/WindowSystem.h"
 
 namespace wintest {
 
-struct Call {
-  HWND hwnd;
-  UINT msg;
-  WPARAM wParam;
-  LPARAM lParam;
-};
-
-using Handler = std::function<std::optional<LRESULT>(HWND, UINT, WPARAM, LPARAM)>;
-
-// What the recording procedure saw, and how it answers: a handler for one window, else the
-// handler for all, else the default procedure.
-struct Recording {
-  std::vector<Call> calls;
-  std::map<HWND, Handler> perWindow;
-  Handler all;
-};
-
-inline Recording& Rec() {
-  static Recording recording;
-  return recording;
-}
-
-inline LRESULT RecorderProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  Rec().calls.push_back(Call{hwnd, msg, wParam, lParam});
-  const auto it = Rec().perWindow.find(hwnd);
-  if (it != Rec().perWindow.end() && it->second) {
-    const Handler handler = it->second;  // a copy: the handler may replace itself
-    if (auto result = handler(hwnd, msg, wParam, lParam)) return *result;
-  } else if (Rec().all) {
-    const Handler handler = Rec().all;
-    if (auto result = handler(hwnd, msg, wParam, lParam)) return *result;
-  }
-  return DefWindowProc(hwnd, msg, wParam, lParam);
-}
+using harness::Call;
+using harness::Handler;
+using harness::Rec;
+using harness::RecorderProc;
+using harness::Recording;
 
 inline constexpr const char16_t* kRecorder = u"Recorder";
 
-class WindowManagerTest : public ::testing::Test {
+// The window system on the headless back end, with the recording class registered and the
+// recording reset around each test.
+class WindowManagerTest : public harness::WindowSystemTest {
 protected:
   void SetUp() override {
     Rec() = Recording{};
-    platform::window::Start(backend, clock);
+    WindowSystemTest::SetUp();
     WNDCLASS wc{};
     wc.lpfnWndProc = &RecorderProc;
     wc.lpszClassName = kRecorder;
@@ -68,13 +37,9 @@ protected:
     ASSERT_NE(RegisterClass(&wc), 0);
   }
   void TearDown() override {
-    user.DumpFramesIfFailed();
-    platform::window::Stop();
+    WindowSystemTest::TearDown();
     Rec() = Recording{};
   }
-
-  // Input at the present moment of the virtual clock; Pump() lets it through the queue.
-  harness::ScriptedUser& Now() { return user.At(clock.NowMs()); }
 
   HWND TopLevel(RECT r, DWORD style = WS_POPUP | WS_VISIBLE, DWORD exStyle = 0,
                 HWND owner = nullptr) {
@@ -88,36 +53,10 @@ protected:
         parent, reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id)), nullptr, nullptr);
   }
 
-  // Dispatches until the queue, the paints and the presenting are done.
-  void Pump() {
-    MSG msg;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessage(&msg);
-    }
-  }
-
-  // The messages a window got, in order, keeping only those listed (all when empty).
   std::vector<UINT> MessagesOf(HWND hwnd, std::vector<UINT> only = {}) const {
-    std::vector<UINT> out;
-    for (const Call& c : Rec().calls) {
-      if (c.hwnd != hwnd) continue;
-      if (only.empty() || std::find(only.begin(), only.end(), c.msg) != only.end())
-        out.push_back(c.msg);
-    }
-    return out;
+    return Rec().MessagesOf(hwnd, only);
   }
-  std::vector<Call> CallsOf(UINT msg) const {
-    std::vector<Call> out;
-    for (const Call& c : Rec().calls) {
-      if (c.msg == msg) out.push_back(c);
-    }
-    return out;
-  }
-
-  platform::VirtualClock clock;
-  platform::headless::HeadlessBackend backend{clock};
-  harness::ScriptedUser user{backend, clock};
+  std::vector<Call> CallsOf(UINT msg) const { return Rec().CallsOf(msg); }
 };
 
 // Paints its client area with one colour on WM_PAINT.
