@@ -2,10 +2,10 @@
 // opening and closing sets over .res images.
 #include "resource/ResourceSets.h"
 
-#include <cstdio>
 #include <memory>
 
 #include "win/HandleTable.h"
+#include "win/Report.h"
 
 namespace platform::resource {
 namespace {
@@ -23,9 +23,8 @@ std::uintptr_t MakeProgramSet() {
     const ResError error = ParseResFile(set->file, &set->entries);
     // A broken embedded file is a fault of the build; the program runs on without resources,
     // and says once why its pictures are missing.
-    if (error != ResError::None) {
-      std::fprintf(stderr, "norvale: the embedded resources were refused: %s\n", Message(error));
-    }
+    if (error != ResError::None)
+      Say(std::string("the embedded resources were refused: ") + Message(error));
   }
   return Sets().Add(std::move(set));
 }
