@@ -1,6 +1,8 @@
 // --help, --version and the refusal of anything else.
 #include "start/CommandLine.h"
 
+#include "win/Report.h"
+
 namespace platform::start {
 namespace {
 
@@ -51,7 +53,7 @@ CommandLineOutcome ReadCommandLine(std::span<const char* const> args, std::strin
       showVersion = true;
     } else {
       outcome.run = false;
-      outcome.exitCode = kUsageExitCode;
+      outcome.exitCode = kExitUsage;
       outcome.err = std::string(program) + ": unknown option '" + Printable(argument) + "'\nTry '" +
                     std::string(program) + " --help' for more information.\n";
       return outcome;

@@ -17,9 +17,6 @@ struct CommandLineOutcome {
   std::string err;
 };
 
-// Exit status for a command line that is not understood, as for other command-line programs.
-constexpr int kUsageExitCode = 2;
-
 // `args` are the arguments after the program's own name; `program` is the name used in the
 // messages, `version` the program's version ("1.0.0.2").
 CommandLineOutcome ReadCommandLine(std::span<const char* const> args, std::string_view program,
