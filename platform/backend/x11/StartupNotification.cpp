@@ -7,6 +7,11 @@
 
 namespace platform::x11 {
 
+bool UsableStartupId(std::string_view id) {
+  return !id.empty() && id.size() <= 512 &&
+         std::all_of(id.begin(), id.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
+
 std::optional<xcb_timestamp_t> StartupIdTime(std::string_view id) {
   const std::size_t at = id.rfind("_TIME");
   if (at == std::string_view::npos) return std::nullopt;

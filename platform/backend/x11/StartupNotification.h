@@ -14,6 +14,10 @@
 
 namespace platform::x11 {
 
+// Whether `id` may be used: 1 to 512 printable ASCII characters. Anything else (the environment
+// can hold megabytes, the id is sent 20 bytes a message) is ignored.
+bool UsableStartupId(std::string_view id);
+
 // The time in a startup id "<anything>_TIME<decimal>", or nothing when it has none that fits
 // 32 bits.
 std::optional<xcb_timestamp_t> StartupIdTime(std::string_view id);

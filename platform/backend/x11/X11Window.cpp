@@ -35,11 +35,12 @@ X11Window::X11Window(std::unique_ptr<Connection> conn, const BackendOptions& opt
   // which start it answers (and lets it take the focus); once it is up, the launcher is told
   // the start is complete.
   const std::string& startupId = options.startupToken;
-  if (!startupId.empty()) SetStartupId(*m_conn, m_window, startupId);
+  const bool announce = UsableStartupId(startupId);
+  if (announce) SetStartupId(*m_conn, m_window, startupId);
   xcb_map_window(m_conn->Get(), m_window);
   m_conn->Flush();
   WaitMapped();
-  if (!startupId.empty()) SendStartupComplete(*m_conn, m_window, startupId);
+  if (announce) SendStartupComplete(*m_conn, m_window, startupId);
 }
 
 X11Window::~X11Window() {
@@ -135,7 +136,8 @@ void X11Window::Raise(const std::string& activationToken) {
   // A later start passes its launcher's startup id on: the window answers that start now, and
   // the time in the id is the user's request the window manager weighs the activation by.
   xcb_timestamp_t time = m_conn->LastTime();
-  if (!activationToken.empty()) {
+  const bool announce = UsableStartupId(activationToken);
+  if (announce) {
     SetStartupId(*m_conn, m_window, activationToken);
     if (const auto launched = StartupIdTime(activationToken)) time = *launched;
   }
@@ -158,7 +160,7 @@ void X11Window::Raise(const std::string& activationToken) {
   xcb_configure_window(c, m_window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
   m_conn->Flush();
   // That start's launcher waits for its window: this one is it.
-  if (!activationToken.empty()) SendStartupComplete(*m_conn, m_window, activationToken);
+  if (announce) SendStartupComplete(*m_conn, m_window, activationToken);
 }
 
 }  // namespace platform::x11

@@ -33,6 +33,16 @@ TEST(StartupNotification, TheIdsTimeAndTheRemoveMessage) {
   for (const TimeCase& c : times) EXPECT_EQ(StartupIdTime(c.id), c.time) << c.id;
 
   EXPECT_EQ(RemoveMessage("kde-1_TIME5"), "remove: ID=kde-1_TIME5");
+
+  for (const std::string_view id : {"kde-1_TIME5", "a b", "x"})
+    EXPECT_TRUE(UsableStartupId(id)) << id;
+  const std::string longest(512, 'a');
+  EXPECT_TRUE(UsableStartupId(longest));
+  const std::string tooLong = longest + "a";
+  for (const std::string_view id :
+       {std::string_view(), std::string_view(tooLong), std::string_view("tab\there"),
+        std::string_view("caf\xc3\xa9"), std::string_view("nul\0in", 6)})
+    EXPECT_FALSE(UsableStartupId(id)) << id;
   EXPECT_EQ(RemoveMessage("a b\"c\\d"), "remove: ID=\"a b\\\"c\\\\d\"");
 }
 
