@@ -16,6 +16,8 @@ build_packages=(
   libxcb1-dev libxcb-shm0-dev libxcb-render0-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev
   libxcb-imdkit-dev # input methods
   fonts-dejavu-core fonts-dejavu-extra
+  # the translations: message catalogs, the metainfo's translation rules, the manual page's
+  gettext appstream po4a
 )
 # Tests, benchmarks and fuzzing (clang's libFuzzer), the end-to-end runs in Xvfb and Weston,
 # and the validators of the desktop files and the Debian package.
@@ -26,7 +28,8 @@ test_packages=(
   libxcb-damage0-dev libxdamage-dev # watching the window's drawings (X11 tests, bench)
   libdecor-0-plugin-1-cairo # the window's frame on Weston, for the Wayland run's frame buttons
   python3 librsvg2-bin # the art checks (the signs are redrawn with rsvg-convert)
-  desktop-file-utils appstream man-db lintian dpkg-dev file fakeroot binutils gzip
+  desktop-file-utils man-db lintian dpkg-dev file fakeroot binutils gzip
+  locales # glibc's locale sources, for the German locale the translation test makes
 )
 
 packages=("${build_packages[@]}")

@@ -2,6 +2,7 @@
 #include "start/CommandLine.h"
 
 #include "win/Report.h"
+#include "win/Translate.h"
 
 namespace platform::start {
 namespace {
@@ -17,10 +18,19 @@ std::string Printable(std::string_view argument) {
   return out;
 }
 
+// `text` with every "{program}" replaced by the program's name.
+std::string Named(std::string text, std::string_view program) {
+  constexpr std::string_view kName = "{program}";
+  for (std::size_t at = text.find(kName); at != std::string::npos; at = text.find(kName, at)) {
+    text.replace(at, kName.size(), program);
+    at += program.size();
+  }
+  return text;
+}
+
 std::string Help(std::string_view program) {
-  const std::string name(program);
-  return "Usage: " + name +
-         " [--help | --version]\n"
+  return Named(
+      Tr("Usage: {program} [--help | --version]\n"
          "Spells a short text out: a radio code word for each character, its Morse pattern\n"
          "with a flashing lamp, and hand-sign pictures. The program takes no arguments.\n"
          "\n"
@@ -35,7 +45,8 @@ std::string Help(std::string_view program) {
          "\n"
          "Exit status: 0 when the program ends normally, 1 when no window can be opened\n"
          "or the window or display is lost, 2 for an unknown option, 255 when Norvale is\n"
-         "already running (it is asked to come to the front instead).\n";
+         "already running (it is asked to come to the front instead).\n"),
+      program);
 }
 
 }  // namespace
@@ -54,8 +65,11 @@ CommandLineOutcome ReadCommandLine(std::span<const char* const> args, std::strin
     } else {
       outcome.run = false;
       outcome.exitCode = kExitUsage;
-      outcome.err = std::string(program) + ": unknown option '" + Printable(argument) + "'\nTry '" +
-                    std::string(program) + " --help' for more information.\n";
+      outcome.err = Named(Tr("{program}: unknown option '{option}'\n"
+                             "Try '{program} --help' for more information.\n"),
+                          program);
+      const std::size_t at = outcome.err.find("{option}");
+      if (at != std::string::npos) outcome.err.replace(at, 8, Printable(argument));
       return outcome;
     }
   }

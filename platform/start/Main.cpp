@@ -26,6 +26,7 @@
 #include "text/Text.h"
 #include "win/QuietThread.h"
 #include "win/Report.h"
+#include "win/Translate.h"
 #include "win/Utf.h"
 #include "window/Desktop.h"
 #include "window/WindowSystem.h"
@@ -175,6 +176,7 @@ int main(int argc, char** argv) {
   const std::string exe = ExecutablePath(argv[0]);
   const std::u16string appName = platform::afx::ApplicationName(exe);
   platform::SetProgramName(platform::Utf16ToUtf8(appName));
+  platform::StartTranslations(NORVALE_LOCALE_DIR);
 
   if (const std::optional<int> status = AnswerCommandLine(argc, argv)) return *status;
 

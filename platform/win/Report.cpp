@@ -1,5 +1,6 @@
 // The program's name on its lines, and the lines themselves.
 #include "win/Report.h"
+#include "win/Translate.h"
 
 #include <errno.h>
 
@@ -23,8 +24,9 @@ const char* ProgramName() {
   return Name().c_str();
 }
 
-void Say(std::string_view line) {
-  std::fprintf(stderr, "%s: %.*s\n", ProgramName(), static_cast<int>(line.size()), line.data());
+void Say(std::string_view said) {
+  const std::string line = TranslatedLine(said);
+  std::fprintf(stderr, "%s: %s\n", ProgramName(), line.c_str());
   std::fflush(stderr);
 }
 

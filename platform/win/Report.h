@@ -25,7 +25,8 @@ void SetProgramName(std::string name);
 // NUL-terminated and never changed once threads run, so a signal or an error handler may read it.
 const char* ProgramName();
 
-// Writes "<name>: <line>" and a line feed on standard error at once.
+// Writes "<name>: <line>" and a line feed on standard error at once, the line in the user's
+// language where the catalog has it (win/Translate.h).
 void Say(std::string_view line);
 
 }  // namespace platform

@@ -77,7 +77,7 @@ for case in "default|" "tests|--tests" "cmake-installed|"; do
   else
     has "$line" cmake || fail "$name: cmake missing from $line"
   fi
-  for p in googletest libgtest-dev xvfb lintian desktop-file-utils appstream; do
+  for p in googletest libgtest-dev xvfb lintian desktop-file-utils locales; do
     if [ "$name" = tests ]; then
       has "$line" "$p" || fail "$name: $p missing from $line"
     else

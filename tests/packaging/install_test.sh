@@ -35,6 +35,8 @@ for size in 16 32 48 64 128 256; do
   expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png")
 done
 expected+=("share/icons/hicolor/scalable/apps/$id.svg")
+# The German translations: the program's messages and the manual page.
+expected+=(share/locale/de/LC_MESSAGES/norvale.mo share/man/de/man1/norvale.1.gz)
 # The SDL2 back end's module, in the private folder under the library directory.
 module=$(cd "$prefix" && find . -path "*/norvale/backends/norvale-sdl2.so" | sed 's|^\./||')
 [ -n "$module" ] || fail "not installed: the SDL2 back end's module"
