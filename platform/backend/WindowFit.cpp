@@ -1,6 +1,7 @@
 // The scale rule, a new window's place on the display, the placement of the screen in a resized
 // window, and the mouse's way back.
 #include "backend/WindowFit.h"
+#include "win/Translate.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -44,8 +45,9 @@ std::optional<int> ScaleSetting(const char* value) {
 
 std::string ScaleSettingWarning(const char* value) {
   if (value == nullptr || *value == '\0' || ScaleSetting(value)) return {};
-  return "NORVALE_SCALE=" + std::string(value) + " is not a whole number from 1 to " +
-         std::to_string(kMaxScale) + "; the scale is chosen automatically";
+  return Filled(Tr("NORVALE_SCALE={value} is not a whole number from 1 to {largest}; the scale "
+                   "is chosen automatically"),
+                {{"value", value}, {"largest", std::to_string(kMaxScale)}});
 }
 
 int AutomaticScale(PixelSize usable, PixelSize frame) {

@@ -18,18 +18,8 @@ std::string Printable(std::string_view argument) {
   return out;
 }
 
-// `text` with every "{program}" replaced by the program's name.
-std::string Named(std::string text, std::string_view program) {
-  constexpr std::string_view kName = "{program}";
-  for (std::size_t at = text.find(kName); at != std::string::npos; at = text.find(kName, at)) {
-    text.replace(at, kName.size(), program);
-    at += program.size();
-  }
-  return text;
-}
-
 std::string Help(std::string_view program) {
-  return Named(
+  return Filled(
       Tr("Usage: {program} [--help | --version]\n"
          "Spells a short text out: a radio code word for each character, its Morse pattern\n"
          "with a flashing lamp, and hand-sign pictures. The program takes no arguments.\n"
@@ -46,7 +36,7 @@ std::string Help(std::string_view program) {
          "Exit status: 0 when the program ends normally, 1 when no window can be opened\n"
          "or the window or display is lost, 2 for an unknown option, 255 when Norvale is\n"
          "already running (it is asked to come to the front instead).\n"),
-      program);
+      {{"program", program}});
 }
 
 }  // namespace
@@ -65,11 +55,9 @@ CommandLineOutcome ReadCommandLine(std::span<const char* const> args, std::strin
     } else {
       outcome.run = false;
       outcome.exitCode = kExitUsage;
-      outcome.err = Named(Tr("{program}: unknown option '{option}'\n"
-                             "Try '{program} --help' for more information.\n"),
-                          program);
-      const std::size_t at = outcome.err.find("{option}");
-      if (at != std::string::npos) outcome.err.replace(at, 8, Printable(argument));
+      outcome.err = Filled(Tr("{program}: unknown option '{option}'\n"
+                              "Try '{program} --help' for more information.\n"),
+                           {{"program", program}, {"option", Printable(argument)}});
       return outcome;
     }
   }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "backend/WindowFit.h"
+#include "win/Translate.h"
 
 namespace platform::start {
 namespace {
@@ -29,8 +30,9 @@ BackendSetting ParseBackendSetting(const char* value, std::string* warning) {
   if (std::strcmp(value, "x11") == 0) return BackendSetting::X11;
   if (std::strcmp(value, "sdl2") == 0) return BackendSetting::Sdl2;
   if (warning != nullptr)
-    *warning = std::string("NORVALE_BACKEND=") + value +
-               " is not one of x11, sdl2; choosing the back end automatically";
+    *warning = Filled(Tr("NORVALE_BACKEND={value} is not one of x11, sdl2; choosing the back end "
+                         "automatically"),
+                      {{"value", value}});
   return BackendSetting::Automatic;
 }
 

@@ -44,6 +44,27 @@ const char* Tr(const char* english) {
   return g_started ? ::dgettext(kDomain, english) : english;
 }
 
+std::string Filled(std::string_view text,
+                   std::initializer_list<std::pair<std::string_view, std::string_view>> values) {
+  std::string out;
+  for (std::size_t at = 0; at < text.size();) {
+    bool replaced = false;
+    if (text[at] == '{') {
+      for (const auto& [name, value] : values) {
+        if (text.substr(at + 1, name.size()) == name && at + 1 + name.size() < text.size() &&
+            text[at + 1 + name.size()] == '}') {
+          out += value;
+          at += name.size() + 2;
+          replaced = true;
+          break;
+        }
+      }
+    }
+    if (!replaced) out += text[at++];
+  }
+  return out;
+}
+
 std::string TranslatedLine(std::string_view line) {
   const std::string whole(line);
   if (!g_started || whole.empty()) return whole;

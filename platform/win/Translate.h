@@ -4,8 +4,10 @@
 // notices, the list) are never looked up: they stay as the device shows them in every locale.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace platform {
 
@@ -18,6 +20,11 @@ void StartTranslations(const char* installedFolder);
 // The text in the user's language, or `english` itself where the catalog has none (or before
 // StartTranslations). The text must be a literal: xgettext collects them from the calls.
 const char* Tr(const char* english);
+
+// `text` with each "{name}" of `values` replaced by its value, so a translation may place the
+// values where its language wants them. A value is put in as it is, never looked at again.
+std::string Filled(std::string_view text,
+                   std::initializer_list<std::pair<std::string_view, std::string_view>> values);
 
 // A line to say, in the user's language: the whole line where the catalog has it, else its
 // longest start, ending before ": " or a space, that the catalog has, followed by the rest as

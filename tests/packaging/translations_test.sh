@@ -79,6 +79,10 @@ set -e
 said=$(in_german env -u DISPLAY -u WAYLAND_DISPLAY NORVALE_BACKEND=x11 "$exe" 2>&1 || true)
 [ "$said" = "norvale: kann keine Anzeige öffnen: DISPLAY ist nicht gesetzt" ] ||
   fail "without a display, in German: $said"
+# A warning whose value stands inside the line: the value as it was given, the rest German.
+said=$(in_german env -u DISPLAY -u WAYLAND_DISPLAY NORVALE_BACKEND=x11 NORVALE_SCALE=9 "$exe" 2>&1 || true)
+[ "$(head -n 1 <<<"$said")" = "norvale: NORVALE_SCALE=9 ist keine ganze Zahl von 1 bis 8; die Vergrößerung wird automatisch gewählt" ] ||
+  fail "a bad NORVALE_SCALE, in German: $said"
 said=$(LC_ALL=C env -u DISPLAY -u WAYLAND_DISPLAY NORVALE_BACKEND=x11 "$exe" 2>&1 || true)
 [ "$said" = "norvale: cannot open a display: DISPLAY is not set" ] ||
   fail "without a display, under LC_ALL=C: $said"
