@@ -4,6 +4,7 @@
 #include "window/Input.h"
 #include "window/Paint.h"
 #include "window/Queue.h"
+#include "window/StackRoom.h"
 #include "window/Window.h"
 #include "window/WindowState.h"
 #include "window/WindowSystem.h"
@@ -98,23 +99,13 @@ BOOL PeekAtAnyDepth(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT re
   return FALSE;
 }
 
-// Counts the DispatchMessage calls on the stack.
-class DispatchLevel {
-public:
-  DispatchLevel() { ++Sys().dispatchDepth; }
-  // A window system stopped inside a handler has started again from no depth.
-  ~DispatchLevel() {
-    if (Sys().dispatchDepth > 0) --Sys().dispatchDepth;
-  }
-  DispatchLevel(const DispatchLevel&) = delete;
-  DispatchLevel& operator=(const DispatchLevel&) = delete;
-};
-
 }  // namespace
 
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
-  // Nested as deep as pumps may go: the pump a level up takes what is waiting.
-  if (Sys().dispatchDepth >= platform::window::kMaxNestedDispatch) return FALSE;
+  // A pump inside a handler runs the next message inside itself, as deep as messages wait (see
+  // StackRoom.h). Only once no memory is left for the stack that would take does it find
+  // nothing, so the pump a level up takes what is waiting.
+  if (!HasRoomForACall()) return FALSE;
   return PeekAtAnyDepth(msg, hwnd, filterMin, filterMax, removeFlags);
 }
 
@@ -148,10 +139,10 @@ LRESULT DispatchMessage(const MSG* msg) {
   if (!msg || !msg->hwnd) return 0;
   if (!Find(msg->hwnd)) return 0;
   LRESULT result = 0;
-  {
-    const DispatchLevel level;
-    result = SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
-  }
+  // The handler may pump and so dispatch the next message inside itself: it starts with room
+  // on the stack for that, on a fresh segment where this one runs low.
+  CallWithStackRoom(
+      [&] { result = SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam); });
   if (msg->message == WM_PAINT) {
     // A procedure that did not validate would be asked to paint for ever.
     if (Window* w = Find(msg->hwnd); w && NeedsPaint(*w)) {

@@ -95,7 +95,6 @@ struct System {
   std::deque<QueuedMessage> queue;
   bool quitPending = false;
   int quitCode = 0;
-  int dispatchDepth = 0;  // DispatchMessage calls on the stack now
 
   HWND focus = nullptr;
   HWND active = nullptr;

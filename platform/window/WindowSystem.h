@@ -9,15 +9,6 @@
 
 namespace platform::window {
 
-// How deeply pumps may nest: a PeekMessage made inside this many DispatchMessage calls finds
-// nothing, so the pump that called it returns and the one a level up takes the next message.
-// A handler that pumps (as the main dialog does on every change of its text) would otherwise
-// run the next queued message inside itself, one level deeper for each: a burst of thousands of
-// typed characters, or input piled up while the program was stopped, would then need a stack
-// as many levels deep. Messages keep their order; only how deeply they are nested changes.
-// GetMessage, which a modal loop waits in, is not bounded.
-inline constexpr int kMaxNestedDispatch = 1000;
-
 // Starts the window system on a back end and a clock (both must outlive it). Sets the current
 // clock. Only one runs at a time.
 void Start(Backend& backend, Clock& clock);

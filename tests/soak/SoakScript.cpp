@@ -178,7 +178,7 @@ constexpr std::array<Weighted<Kind>, 18> kStepWeights{{
 
 // Typed text arrives as one burst of WM_CHARs; each change pumps the next one nested inside
 // it. Mostly what a hand or an input method gives at once; now and then the thousands of
-// characters a typing tool or piled-up input gives, nested up to the bound.
+// characters a typing tool or piled-up input gives, nested as deep.
 void AddTyping(ProgramRun& run, std::mt19937& rng, std::uint64_t at, StepLog& log, Kind kind) {
   const auto units = static_cast<std::size_t>(kind == kTypeShort    ? Uniform(rng, 1, 12)
                                               : kind == kTypeLonger ? Uniform(rng, 13, 120)

@@ -26,6 +26,8 @@ public:
     run.Type(0, text);
     run.ClickControl(10, IDC_BTN_SIGN);
   }
+  // The steps are the test's own.
+  SlideshowRun() = default;
 
   void Finish(std::uint64_t closeAt = 60000) {
     run.Probe(closeAt - 10, [this] {
@@ -169,6 +171,50 @@ TEST(SignSlideshow, OtherButtonsInsideItsPumps) {
     run.Close(100);
     run.Run();
     EXPECT_EQ(run.Clock().Sleeps().size(), 3u);
+  }
+}
+
+// Input that piled up (the program was stopped) comes in all at once: each typed change pumps
+// the next message inside itself, so a press of "Sign" behind a thousand changes starts its
+// slideshow as deep down as behind ten, and the program does what it does there: a second press
+// handled in the slideshow's pump is dropped as busy, and the symbol is painted with each
+// picture.
+TEST(SignSlideshow, BehindAThousandQueuedChangesAsBehindTen) {
+  struct Seen {
+    std::vector<int> pictures;
+    std::vector<std::uint32_t> durations;
+    std::vector<std::vector<std::uint32_t>> symbols;  // the symbol box at each picture's start
+    std::u16string edit;
+  };
+  const auto runBehind = [](int dots) {
+    SlideshowRun s;
+    s.run.Type(0, std::u16string(static_cast<std::size_t>(dots), u'.') + u"ab");
+    s.run.ClickControl(0, IDC_BTN_SIGN);
+    s.run.ClickControl(0, IDC_BTN_SIGN);
+    RECT symbol{};
+    Seen seen;
+    s.run.Probe(59000, [&] {
+      symbol = ProgramRun::ScreenRect(IDC_STATIC_SYMBOL);
+      seen.edit = ProgramRun::Text(IDC_EDIT_TEXT);
+    });
+    s.Finish();
+    seen.pictures = s.PicturesDuringSleeps();
+    seen.durations = s.Durations();
+    for (const auto& sleep : s.run.Clock().Sleeps())
+      seen.symbols.push_back(s.run.RegionAt(sleep.start, symbol).pixels);
+    return seen;
+  };
+  const Seen ten = runBehind(10);
+  ASSERT_EQ(ten.pictures, (std::vector<int>{IDB_SIGN_A, IDB_SIGN_B}));
+  ASSERT_EQ(ten.symbols.size(), 2u);
+  EXPECT_NE(ten.symbols[0], ten.symbols[1]) << "the symbol was not painted with each picture";
+  for (const int dots : {1100, 5000}) {
+    SCOPED_TRACE(dots);
+    const Seen deep = runBehind(dots);
+    EXPECT_EQ(deep.edit, std::u16string(static_cast<std::size_t>(dots), u'.') + u"ab");
+    EXPECT_EQ(deep.pictures, ten.pictures) << "one slideshow, the second press dropped";
+    EXPECT_EQ(deep.durations, ten.durations);
+    EXPECT_TRUE(deep.symbols == ten.symbols) << "the symbol is not painted as behind ten";
   }
 }
 

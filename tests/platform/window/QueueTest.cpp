@@ -1,6 +1,7 @@
 // The queue: FIFO posting, filters, WM_QUIT, dead windows' messages, SendMessage at once and
 // nested pumping, GetMessage waiting on the back end, and time stamps.
 #include "WindowTestSupport.h"
+#include "window/StackRoom.h"
 
 #include <algorithm>
 
@@ -118,72 +119,50 @@ TEST_F(QueueTest, SendMessageRunsAtOnceAndAHandlerMayPumpInside) {
 }
 
 // A handler that pumps runs the next waiting message inside itself, as deep as the messages
-// waiting ask for, up to a bound; past it the pump finds nothing, returns, and the pump a level
-// up takes the next message. Every message is handled once, in order, either way; GetMessage is
-// not bounded.
-TEST_F(QueueTest, PumpsInsideHandlersNestUpToABoundAndKeepTheOrder) {
-  constexpr int kMax = platform::window::kMaxNestedDispatch;
-  struct Case {
-    int messages;
-    int deepest;
-  };
-  const Case cases[] = {{10, 10}, {kMax, kMax}, {kMax + 1, kMax}, {5 * kMax, kMax}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.messages);
+// waiting ask for, beyond what the thread's own stack holds (the rest runs on fresh segments):
+// every message is handled once, in order, each inside the one before it, and what a handler
+// does after its pump comes after everything its pump took, at any depth.
+TEST_F(QueueTest, PumpsInsideHandlersNestAsDeepAsMessagesWait) {
+  for (const int messages : {10, 1000, 1001, 5000, 30000}) {
+    SCOPED_TRACE(messages);
     HWND a = TopLevel({0, 0, 10, 10});
     Pump();
-    std::vector<WPARAM> order;
+    std::vector<int> order;  // i on entering message i, -1 - i once its pump is done
     int depth = 0;
     int deepest = 0;
+    int segmentsAtTheBottom = 0;
     bool refusedWithMessagesWaiting = false;
     Rec().perWindow[a] = [&](HWND, UINT msg, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
       if (msg != WM_USER) return std::nullopt;
-      order.push_back(wParam);
+      const int i = static_cast<int>(wParam);
+      order.push_back(i);
       deepest = std::max(deepest, ++depth);
+      if (depth == messages) segmentsAtTheBottom = platform::window::StackSegmentsInUse();
       MSG m;
       while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
       if (platform::window::QueueLength() > 0) refusedWithMessagesWaiting = true;
+      order.push_back(-1 - i);
       --depth;
       return 0;
     };
-    for (int i = 0; i < c.messages; ++i) PostMessage(a, WM_USER, static_cast<WPARAM>(i), 0);
+    for (int i = 0; i < messages; ++i) PostMessage(a, WM_USER, static_cast<WPARAM>(i), 0);
     Pump();
-    ASSERT_EQ(order.size(), static_cast<std::size_t>(c.messages));
-    for (int i = 0; i < c.messages; ++i)
-      ASSERT_EQ(order[static_cast<std::size_t>(i)], static_cast<WPARAM>(i));
-    EXPECT_EQ(deepest, c.deepest);
-    EXPECT_EQ(refusedWithMessagesWaiting, c.messages > kMax);
+    ASSERT_EQ(order.size(), 2 * static_cast<std::size_t>(messages));
+    for (int i = 0; i < messages; ++i) {
+      ASSERT_EQ(order[static_cast<std::size_t>(i)], i);
+      ASSERT_EQ(order[static_cast<std::size_t>(2 * messages - 1 - i)], -1 - i);
+    }
+    EXPECT_EQ(deepest, messages);
+    EXPECT_FALSE(refusedWithMessagesWaiting);
     EXPECT_EQ(platform::window::QueueLength(), 0u);
+    // Thirty thousand levels are more than an 8 MB stack holds: the deepest ran on segments,
+    // and none is left in use.
+    if (messages == 30000) {
+      EXPECT_GT(segmentsAtTheBottom, 0);
+    }
+    EXPECT_EQ(platform::window::StackSegmentsInUse(), 0);
     Rec().perWindow.erase(a);
     DestroyWindow(a);
-  }
-  {
-    // At the bound, a loop waiting in GetMessage (a modal box's) still gets its messages.
-    HWND a = TopLevel({0, 0, 10, 10});
-    Pump();
-    int depth = 0;
-    BOOL gotAtTheBound = FALSE;
-    UINT got = 0;
-    Rec().perWindow[a] = [&](HWND hwnd, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
-      if (msg != WM_USER) return std::nullopt;
-      if (++depth < kMax) {
-        PostMessage(hwnd, WM_USER, 0, 0);
-        MSG m;
-        while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
-      } else {
-        PostMessage(hwnd, WM_USER + 5, 0, 0);
-        MSG m;
-        EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE));
-        gotAtTheBound = GetMessage(&m, nullptr, 0, 0);
-        got = m.message;
-      }
-      --depth;
-      return 0;
-    };
-    PostMessage(a, WM_USER, 0, 0);
-    Pump();
-    EXPECT_TRUE(gotAtTheBound);
-    EXPECT_EQ(got, WM_USER + 5u);
   }
 }
 
