@@ -15,6 +15,7 @@ build_packages=(
   # the X11 back end
   libxcb1-dev libxcb-shm0-dev libxcb-render0-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev
   libxcb-imdkit-dev # input methods
+  libsystemd-dev # the accessibility bridge's D-Bus client (sd-bus), loaded at run time
   fonts-dejavu-core fonts-dejavu-extra
   # the translations: message catalogs, the metainfo's translation rules, the manual page's
   gettext appstream po4a
@@ -30,6 +31,8 @@ test_packages=(
   python3 librsvg2-bin # the art checks (the signs are redrawn with rsvg-convert)
   desktop-file-utils man-db lintian dpkg-dev file fakeroot binutils gzip
   locales # glibc's locale sources, for the German locale the translation test makes
+  # screen readers' view: the accessibility bus and its client library, on a bus of the test's own
+  dbus-daemon dbus-bin at-spi2-core python3-pyatspi
 )
 
 packages=("${build_packages[@]}")

@@ -177,6 +177,32 @@ void RegisterInputPanelClass() {
   RegisterShellClass(kClassName, &InputPanelProc);
 }
 
+std::vector<InputPanelKey> InputPanelKeys() {
+  std::vector<InputPanelKey> named;
+  for (const Key& key : Layout()) {
+    std::u16string name;
+    switch (key.code) {
+      case kBack:
+        name = u"Backspace";
+        break;
+      case kEnter:
+        name = u"Enter";
+        break;
+      case kShift:
+        name = u"Shift";
+        break;
+      case kSpace:
+        name = u"Space";
+        break;
+      default:
+        name = Label(key.code);
+        break;
+    }
+    named.push_back({std::move(name), key.cell});
+  }
+  return named;
+}
+
 HWND CreateInputPanel() {
   const int top = kScreenHeight - kMenuBarHeight - kInputPanelHeight;
   return CreateShellWindow(kClassName, false, RECT{0, top, kScreenWidth, top + kInputPanelHeight},

@@ -3,6 +3,9 @@
 // activation and setting changes. Implemented in platform/shell.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "win/WinDefs.h"
 #include "win/WinTypes.h"
 
@@ -66,5 +69,14 @@ HWND InputPanel();
 // active window has no Done button).
 RECT OkButtonRect();
 RECT InputPanelButtonRect(HWND menuBar);
+
+// The input panel's keys as a screen reader names them ("q", "Shift", "Backspace"; a letter in
+// capitals while Shift is latched), each with the cell it answers to in the panel's client
+// pixels, in the panel's order.
+struct InputPanelKey {
+  std::u16string name;
+  RECT cell;
+};
+std::vector<InputPanelKey> InputPanelKeys();
 
 }  // namespace platform::shell

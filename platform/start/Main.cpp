@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "a11y/A11y.h"
 #include "afx/AfxApp.h"
 #include "afx/AfxRun.h"
 #include "afx/MainWindowClosing.h"
@@ -159,6 +160,8 @@ int RunProgram(const std::string& exe, const start::StartSettings& settings,
   const FrameHashLog frameLog(settings.frameHashLog);
   platform::RealClock clock;
   platform::window::Start(*desktop, clock);
+  // Screen readers are served from the first frame on, while the session asks for them.
+  const platform::a11y::Accessibility accessibility("Norvale");
   const int result = platform::afx::RunApplication(exe);
   platform::window::Stop();
 

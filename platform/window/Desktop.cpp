@@ -1,7 +1,9 @@
 // The desktop face: title, icon and clipboard go straight to the running back end; a raise
-// request from another thread waits in a hand-off until the program's thread reads input.
+// request or input from another thread waits in a hand-off until the program's thread reads
+// input.
 #include "window/Desktop.h"
 
+#include <deque>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -18,6 +20,7 @@ struct RaiseHandOff {
   std::mutex mutex;
   std::optional<std::string> token;  // the newest request not yet made
   Backend* running = nullptr;        // the back end to wake, while a run has one
+  std::deque<InputEvent> input;      // handed over, not yet read (only while a run has a back end)
 };
 
 RaiseHandOff& HandOff() {
@@ -59,6 +62,24 @@ void AttachRaiseRequests(Backend* backend) {
   RaiseHandOff& handOff = HandOff();
   std::lock_guard lock(handOff.mutex);
   handOff.running = backend;
+  handOff.input.clear();
+}
+
+void RequestInput(std::vector<InputEvent> events) {
+  RaiseHandOff& handOff = HandOff();
+  std::lock_guard lock(handOff.mutex);
+  if (handOff.running == nullptr) return;
+  for (InputEvent& ev : events) handOff.input.push_back(std::move(ev));
+  handOff.running->Wake();
+}
+
+std::optional<InputEvent> TakeRequestedInput() {
+  RaiseHandOff& handOff = HandOff();
+  std::lock_guard lock(handOff.mutex);
+  if (handOff.input.empty()) return std::nullopt;
+  InputEvent ev = std::move(handOff.input.front());
+  handOff.input.pop_front();
+  return ev;
 }
 
 void MakeRequestedRaise() {

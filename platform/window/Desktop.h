@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
+
+#include "backend/Backend.h"
 
 namespace platform::window {
 
@@ -22,5 +25,12 @@ void SetDesktopClipboardText(const std::u16string& text);
 // made on the program's thread the next time the window system reads input, and a request made
 // while it waits for input ends that wait. Of requests made meanwhile, the last one counts.
 void RequestDesktopRaise(std::string activationToken);
+
+// Hands input over as if the desktop window had received it (an assistive tool's click or typed
+// text, which must take its turn with the user's own): safe from any thread. The events are
+// read on the program's thread the next time the window system reads input, in the order given,
+// before what the back end holds then; a request made while the thread waits for input ends that
+// wait. Nothing is kept from one run to the next. Positions are in device screen pixels.
+void RequestInput(std::vector<InputEvent> events);
 
 }  // namespace platform::window

@@ -167,7 +167,8 @@ void PullInput() {
   MakeRequestedRaise();
   const std::size_t before = QueueLength();
   while (QueueLength() == before) {
-    std::optional<InputEvent> ev = backend->PollInput();
+    std::optional<InputEvent> ev = TakeRequestedInput();
+    if (!ev) ev = backend->PollInput();
     if (!ev) break;
     Translate(*ev);
   }

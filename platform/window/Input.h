@@ -14,5 +14,7 @@ void PullInput();
 // request wakes its wait; PullInput makes the request that waits, on the program's thread.
 void AttachRaiseRequests(Backend* backend);
 void MakeRequestedRaise();
+// The next event handed over by RequestInput, if any.
+std::optional<InputEvent> TakeRequestedInput();
 
 }  // namespace platform::window

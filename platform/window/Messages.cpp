@@ -51,7 +51,9 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (!w || !w->proc) return 0;
   // The procedure is read before the call: the window may be destroyed while it runs.
   const WNDPROC proc = w->proc;
-  return proc(hwnd, msg, wParam, lParam);
+  const LRESULT result = proc(hwnd, msg, wParam, lParam);
+  NotifyTree(TreeMoment::AfterMessage, hwnd, msg);
+  return result;
 }
 
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -118,6 +120,7 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
     }
     platform::Backend* backend = Sys().backend;
     if (!backend) return -1;  // nothing could ever arrive
+    NotifyTree(TreeMoment::Pausing);
     backend->WaitInput();
   }
 }

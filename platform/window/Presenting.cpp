@@ -47,6 +47,7 @@ void ComposeAndPresent() {
     sys.backend->Present(sys.compositor.Screen().pixels, changed);
     // After the present, so the frame reaches the display no later for being logged.
     if (g_frameLog >= 0) LogFrame(sys.compositor.Screen().pixels);
+    NotifyTree(TreeMoment::Presented);
   }
 }
 

@@ -2,8 +2,12 @@
 // on.
 #include "clock/Clock.h"
 #include "window/Window.h"
+#include "window/WindowState.h"
 
 void Sleep(DWORD milliseconds) {
+  // Nothing is read or painted while the thread sleeps: an observer of the tree takes its look
+  // now.
+  platform::window::NotifyTree(platform::window::TreeMoment::Pausing);
   platform::CurrentClock().Sleep(milliseconds);
 }
 

@@ -67,4 +67,12 @@ void SetTopLevelHook(TopLevelHook hook) {
   Sys().hook = hook;
 }
 
+void NotifyTree(TreeMoment moment, HWND hwnd, UINT message) {
+  if (Sys().observer) Sys().observer(moment, hwnd, message);
+}
+
+void SetTreeObserver(TreeObserver observer) {
+  Sys().observer = observer;
+}
+
 }  // namespace platform::window

@@ -109,6 +109,7 @@ struct System {
   Compositor compositor;
   int presentHolds = 0;  // PresentHold values alive: nothing is presented meanwhile
   TopLevelHook hook = nullptr;
+  TreeObserver observer = nullptr;
 };
 
 System& Sys();
@@ -137,5 +138,7 @@ CaptionPainter& CurrentCaptionPainter();
 
 // Tells the shell's hook about a top level, if a hook is set.
 void NotifyTopLevel(HWND hwnd, UINT event);
+// Tells the tree observer, if one is set.
+void NotifyTree(TreeMoment moment, HWND hwnd = nullptr, UINT message = 0);
 
 }  // namespace platform::window

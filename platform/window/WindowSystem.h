@@ -64,6 +64,16 @@ bool IsShellManaged(HWND topLevel);
 using TopLevelHook = void (*)(HWND topLevel, UINT event);
 void SetTopLevelHook(TopLevelHook hook);
 
+// A hook for an observer of the whole window tree (the accessibility bridge), which reads what
+// changed through the public API once the thread settles rather than on every message:
+// AfterMessage after a window procedure returns from a message sent or dispatched to it;
+// Presented after a frame went to the back end; Pausing before the thread stops for a while
+// (it sleeps, or waits for input). The observer may send messages itself (they are reported
+// too). Kept for one run, like the top-level hook.
+enum class TreeMoment { AfterMessage, Presented, Pausing };
+using TreeObserver = void (*)(TreeMoment moment, HWND hwnd, UINT message);
+void SetTreeObserver(TreeObserver observer);
+
 // Draws the caption text into the caption bar of a top level that has one (the bar is filled
 // already; `bar` is in the window DC's coordinates). Set by the dialog layer, so the window
 // manager itself needs no text.
