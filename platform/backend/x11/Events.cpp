@@ -10,6 +10,8 @@
 namespace platform::x11 {
 
 std::optional<InputEvent> X11Window::PollInput() {
+  // A busy program polls without waiting: stalled transfers end on time here too.
+  if (m_clipboard.Transfers() != 0) m_clipboard.Expire(Clipboard::Clock::now());
   while (m_pending.empty()) {
     EventPtr event = m_conn->Next();
     if (!event) break;
