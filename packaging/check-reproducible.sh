@@ -9,6 +9,11 @@ cd "$(dirname "$0")/.."
 work=${1:-build-repro}
 rm -rf "$work"
 mkdir -p "$work"
+# Both builds are dated by the same commit, even if one is made while the checkout moves on.
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+  SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null || date +%s)
+fi
+export SOURCE_DATE_EPOCH
 export NORVALE_DEB_CMAKE_OPTIONS="-DNORVALE_TESTS=OFF -DNORVALE_BENCH=OFF ${NORVALE_DEB_CMAKE_OPTIONS:-}"
 (umask 022 && packaging/build-deb.sh "$work/first")
 (umask 007 && packaging/build-deb.sh "$work/second/deeper")

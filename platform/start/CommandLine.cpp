@@ -66,7 +66,7 @@ CommandLineOutcome ReadCommandLine(std::span<const char* const> args, std::strin
     outcome.out = Help(program);
   } else if (showVersion) {
     outcome.run = false;
-    outcome.out = std::string(program) + " " + std::string(version) + "\n";
+    outcome.out = Filled(Tr("{program} {version}\n"), {{"program", program}, {"version", version}});
   }
   return outcome;
 }

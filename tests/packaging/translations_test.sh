@@ -63,6 +63,9 @@ help=$(in_german "$exe" --help)
 grep -q "Rückgabewert" <<<"$help" || fail "--help is not German throughout: $help"
 help=$(LC_ALL=C "$exe" --help)
 [[ $help == "Usage: norvale [--help | --version]"* ]] || fail "--help under LC_ALL=C says: $help"
+# The version line is the same in every language: scripts read it.
+[ "$(in_german "$exe" --version)" = "$(LC_ALL=C "$exe" --version)" ] ||
+  fail "--version in German says: $(in_german "$exe" --version)"
 # LANGUAGE picks the language too, once the locale is not C.
 help=$(env LOCPATH="$scratch" LC_ALL=de_DE.UTF-8 LANGUAGE=en "$exe" --help)
 [[ $help == "Usage:"* ]] || fail "LANGUAGE=en did not give English: $help"
