@@ -16,6 +16,8 @@ build_packages=(
   libxcb1-dev libxcb-shm0-dev libxcb-render0-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev
   libxcb-imdkit-dev # input methods
   libsystemd-dev # the accessibility bridge's D-Bus client (sd-bus), loaded at run time
+  # the Wayland back end: the client library, the protocols' XML and wayland-scanner
+  libwayland-dev wayland-protocols libwayland-bin
   fonts-dejavu-core fonts-dejavu-extra
   # the translations: message catalogs, the metainfo's translation rules, the manual page's
   gettext appstream po4a
@@ -28,6 +30,8 @@ test_packages=(
   xvfb xdotool x11-apps x11-utils imagemagick weston xclip
   libxcb-damage0-dev libxdamage-dev # watching the window's drawings (X11 tests, bench)
   libdecor-0-plugin-1-cairo # the window's frame on Weston, for the Wayland run's frame buttons
+  # the Wayland back end's tests on sway: keys, clipboard, screenshots
+  sway wtype wl-clipboard grim
   python3 librsvg2-bin # the art checks (the signs are redrawn with rsvg-convert)
   desktop-file-utils man-db lintian dpkg-dev file fakeroot binutils gzip
   locales # glibc's locale sources, for the German locale the translation test makes

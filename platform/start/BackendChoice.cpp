@@ -1,12 +1,15 @@
-// The choice between the X11 and the SDL2 back end at start.
+// The choice between the Wayland, X11 and SDL2 back ends at start.
 #include "start/BackendChoice.h"
 
 #include <dlfcn.h>
 #include <limits.h>
 #include <unistd.h>
 
+#include <type_traits>
+
 #include "backend/sdl2/Module.h"
 #include "backend/sdl2/VideoDriver.h"
+#include "backend/wayland/Module.h"
 #include "backend/x11/X11Backend.h"
 
 namespace platform::start {
@@ -21,10 +24,12 @@ std::string ProgramFolder() {
   return path.substr(0, path.rfind('/') + 1);
 }
 
-// SDL2 and what it pulls in (audio, D-Bus, Wayland, DRM) are mapped only on this path. The
-// module is looked for only in the program's own places, never on a search path the
-// environment could change.
-std::unique_ptr<Backend> LoadSdl2Backend(const BackendOptions& options, std::string* error) {
+// A back end built as a module, loaded only on its path: SDL2 and what it pulls in (audio,
+// D-Bus, Wayland, DRM), or libwayland, are mapped only when chosen. The module is looked for
+// only in the program's own places, never on a search path the environment could change.
+// `label` names it in the failure line. Both modules' entry points have one signature.
+std::unique_ptr<Backend> LoadModuleBackend(const char* name, const char* entry, const char* label,
+                                           const BackendOptions& options, std::string* error) {
   void* module = nullptr;
   std::string tried;
   // Next to the program (the build tree), in the library folder beside its bin/ (an install
@@ -38,7 +43,7 @@ std::unique_ptr<Backend> LoadSdl2Backend(const BackendOptions& options, std::str
         std::string(NORVALE_MODULE_DIR "/")}) {
     if (folder.empty() || folder == "/") continue;
     searched += (searched.empty() ? "" : ", ") + folder;
-    const std::string path = folder + kSdl2ModuleName;
+    const std::string path = folder + name;
     if (::access(path.c_str(), F_OK) != 0) continue;
     module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module != nullptr) break;
@@ -46,18 +51,20 @@ std::unique_ptr<Backend> LoadSdl2Backend(const BackendOptions& options, std::str
   }
   if (module == nullptr) {
     if (error != nullptr)
-      *error = "cannot open a display: the SDL2 back end cannot be loaded" +
-               (tried.empty() ? std::string(" (") + kSdl2ModuleName + " is not in " + searched +
+      *error = std::string("cannot open a display: the ") + label + " back end cannot be loaded" +
+               (tried.empty() ? std::string(" (") + name + " is not in " + searched +
                                     (here.empty() ? "; without /proc the program's own folder "
                                                     "is unknown)"
                                                   : ")")
                               : ": " + tried);
     return nullptr;
   }
-  // The module stays loaded for the rest of the run: SDL keeps threads and handlers of its own.
-  auto create = reinterpret_cast<NorvaleCreateSdl2BackendFn>(::dlsym(module, kSdl2ModuleEntry));
+  // The module stays loaded for the rest of the run: SDL keeps threads and handlers of its own,
+  // and a back end's thread may still be ending as the program does.
+  auto create = reinterpret_cast<NorvaleCreateSdl2BackendFn>(::dlsym(module, entry));
   if (create == nullptr) {
-    if (error != nullptr) *error = "cannot open a display: the SDL2 back end is damaged";
+    if (error != nullptr)
+      *error = std::string("cannot open a display: the ") + label + " back end is damaged";
     return nullptr;
   }
   char why[512] = {};
@@ -66,23 +73,44 @@ std::unique_ptr<Backend> LoadSdl2Backend(const BackendOptions& options, std::str
   return backend;
 }
 
+std::unique_ptr<Backend> LoadSdl2Backend(const BackendOptions& options, std::string* error) {
+  return LoadModuleBackend(kSdl2ModuleName, kSdl2ModuleEntry, "SDL2", options, error);
+}
+
+std::unique_ptr<Backend> LoadWaylandBackend(const StartSettings& settings, std::string* error) {
+  static_assert(std::is_same_v<NorvaleCreateSdl2BackendFn, NorvaleCreateWaylandBackendFn>);
+  BackendOptions options = settings.window;
+  options.startupToken = settings.waylandActivationToken;
+  return LoadModuleBackend(kWaylandModuleName, kWaylandModuleEntry, "Wayland", options, error);
+}
+
 }  // namespace
 
-bool BackendShowsWindow(BackendSetting setting, const char* display, const char* sdlVideoDriver) {
-  if (setting == BackendSetting::X11) return true;
-  if (setting == BackendSetting::Automatic && display != nullptr && *display != '\0') return true;
+bool BackendShowsWindow(BackendSetting setting, const char* waylandDisplay, const char* display,
+                        const char* sdlVideoDriver) {
+  if (setting == BackendSetting::Wayland || setting == BackendSetting::X11) return true;
+  const auto named = [](const char* value) { return value != nullptr && *value != '\0'; };
+  if (setting == BackendSetting::Automatic && (named(waylandDisplay) || named(display)))
+    return true;
   return sdl2::VideoDriverShowsWindow(sdlVideoDriver);
 }
 
 bool BackendShowsWindow(const StartSettings& settings) {
   return BackendShowsWindow(
-      settings.backend, settings.window.x11Display.c_str(),
+      settings.backend, settings.window.waylandDisplay.c_str(), settings.window.x11Display.c_str(),
       settings.sdlVideoDriver.empty() ? nullptr : settings.sdlVideoDriver.c_str());
 }
 
 std::unique_ptr<Backend> OpenDesktopBackend(const StartSettings& settings, std::string* error) {
   const BackendSetting setting = settings.backend;
   if (setting == BackendSetting::Sdl2) return LoadSdl2Backend(settings.window, error);
+  if (setting == BackendSetting::Wayland) return LoadWaylandBackend(settings, error);
+  // A compositor named and answering: the native Wayland window, even where XWayland offers an
+  // X display too. One that does not answer leaves the choice to X11 and SDL2.
+  std::string waylandError;
+  if (setting == BackendSetting::Automatic && !settings.window.waylandDisplay.empty()) {
+    if (auto wayland = LoadWaylandBackend(settings, &waylandError)) return wayland;
+  }
   BackendOptions x11Options = settings.window;
   x11Options.startupToken = settings.x11StartupId;
   std::string x11Error;
@@ -91,11 +119,16 @@ std::unique_ptr<Backend> OpenDesktopBackend(const StartSettings& settings, std::
     if (!x11 && error != nullptr) *error = x11Error;
     return x11;
   }
-  // No X display answered: SDL2 finds whatever else there is (a Wayland compositor).
+  // Neither answered: SDL2 finds whatever else there is.
   auto sdl2 = LoadSdl2Backend(settings.window, error);
-  // Where DISPLAY names a server, that server not answering is what the user needs to hear;
-  // SDL2's own reason (its X11 driver failing on the same display) would only hide it.
-  if (!sdl2 && !settings.window.x11Display.empty() && error != nullptr) *error = x11Error;
+  // Where DISPLAY or WAYLAND_DISPLAY names a server, that server not answering is what the user
+  // needs to hear; SDL2's own reason (its drivers failing on the same servers) would only hide it.
+  if (!sdl2 && error != nullptr) {
+    if (!settings.window.x11Display.empty())
+      *error = x11Error;
+    else if (!waylandError.empty())
+      *error = waylandError;
+  }
   return sdl2;
 }
 

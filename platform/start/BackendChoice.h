@@ -1,6 +1,6 @@
-// Which desktop back end the program opens: the native X11 one wherever an X display answers,
-// SDL2 for everything else (Wayland without X, other systems); NORVALE_BACKEND=x11|sdl2 forces
-// one.
+// Which desktop back end the program opens, as toolkits choose: the native Wayland one where
+// WAYLAND_DISPLAY names a compositor that answers, else the native X11 one where an X display
+// answers, else SDL2 (other systems); NORVALE_BACKEND=wayland|x11|sdl2 forces one.
 #pragma once
 
 #include <memory>
@@ -12,10 +12,11 @@
 namespace platform::start {
 
 // Whether the back end `setting` leads to shows a window anyone sees, told before it opens from
-// the environment's DISPLAY and SDL_VIDEODRIVER (either may be null): the X11 back end always
-// does; SDL2 unless its video driver is an invisible one. The automatic choice is X11 where a
-// display is named, else SDL2.
-bool BackendShowsWindow(BackendSetting setting, const char* display, const char* sdlVideoDriver);
+// the environment's WAYLAND_DISPLAY, DISPLAY and SDL_VIDEODRIVER (any may be null): the Wayland
+// and X11 back ends always do; SDL2 unless its video driver is an invisible one. The automatic
+// choice is Wayland or X11 where a compositor or display is named, else SDL2.
+bool BackendShowsWindow(BackendSetting setting, const char* waylandDisplay, const char* display,
+                        const char* sdlVideoDriver);
 // The same for the settings the process started with.
 bool BackendShowsWindow(const StartSettings& settings);
 

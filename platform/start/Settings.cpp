@@ -27,10 +27,11 @@ std::string TakeEnvironment(const char* name) {
 
 BackendSetting ParseBackendSetting(const char* value, std::string* warning) {
   if (value == nullptr || *value == '\0') return BackendSetting::Automatic;
+  if (std::strcmp(value, "wayland") == 0) return BackendSetting::Wayland;
   if (std::strcmp(value, "x11") == 0) return BackendSetting::X11;
   if (std::strcmp(value, "sdl2") == 0) return BackendSetting::Sdl2;
   if (warning != nullptr)
-    *warning = Filled(Tr("NORVALE_BACKEND={value} is not one of x11, sdl2; choosing the back end "
+    *warning = Filled(Tr("NORVALE_BACKEND={value} is not one of wayland, x11, sdl2; choosing the back end "
                          "automatically"),
                       {{"value", value}});
   return BackendSetting::Automatic;

@@ -10,7 +10,7 @@
 
 namespace platform::start {
 
-enum class BackendSetting { Automatic, X11, Sdl2 };
+enum class BackendSetting { Automatic, Wayland, X11, Sdl2 };
 
 struct StartSettings {
   BackendSetting backend = BackendSetting::Automatic;  // NORVALE_BACKEND

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The built program on Wayland: a Weston compositor nested in Xvfb, and the program started with
-# DISPLAY unset so only Wayland is there. It must open (at the automatic scale, 2 on the
+# DISPLAY unset so only Wayland is there, through the back end the second argument names
+# (wayland, the native one, by default; or sdl2). It must open (at the automatic scale, 2 on the
 # 1366 x 768 output), take text typed on the keyboard, show the phonetic rows after Tab Tab Space,
 # copy and paste, end cleanly with the round ok, on SIGTERM and (where libdecor draws a frame)
 # with the close button, and letterbox the screen when maximised; a compositor that is not there
@@ -9,7 +10,8 @@
 # $NORVALE_TEST_ARTIFACTS/e2e-weston.
 set -euo pipefail
 exe=$1
-artifacts=${NORVALE_TEST_ARTIFACTS:-/tmp}/e2e-weston
+backend=${2:-wayland}
+artifacts=${NORVALE_TEST_ARTIFACTS:-/tmp}/e2e-weston-$backend
 mkdir -p "$artifacts"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -62,7 +64,7 @@ sleep 0.1
 # and would turn every normal end into exit status 1. The program's own code is leak-checked by
 # the unit tests and the X11 runs.
 start() {
-  env -u DISPLAY -u NORVALE_SCALE -u NORVALE_BACKEND WAYLAND_DISPLAY="$socket" \
+  env -u DISPLAY -u NORVALE_SCALE NORVALE_BACKEND="$backend" WAYLAND_DISPLAY="$socket" \
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$@" "$exe" 2>"$work/err" &
   program=$!
 }
@@ -132,7 +134,7 @@ wait_end() {
 
 # A compositor that is not there: the program says why, in one line with a reason.
 set +e
-msg=$(env -u DISPLAY -u NORVALE_BACKEND WAYLAND_DISPLAY=wayland-none timeout 10 "$exe" 2>&1 >/dev/null)
+msg=$(env -u DISPLAY NORVALE_BACKEND="$backend" WAYLAND_DISPLAY=wayland-none timeout 10 "$exe" 2>&1 >/dev/null)
 rc=$?
 set -e
 [ "$rc" -eq 1 ] || fail "without a compositor the program exited with $rc"
@@ -144,6 +146,12 @@ find_window 1-start
 echo "window at $x, $y, $bar wide"
 # The automatic scale on a 1366 x 768 output is 2: the bar is 480 pixels wide.
 [ "$bar" -eq 480 ] || fail "the window is $bar wide, not 480"
+# The native back end draws through shared memory alone: nothing of SDL2, EGL, GL or Mesa is
+# mapped into the program.
+if [ "$backend" = wayland ]; then
+  mapped=$(grep -oE '[^/ ]*(SDL2|EGL|libGL|gbm|mesa|dri|LLVM)[^/ ]*$' "/proc/$program/maps" | sort -u || true)
+  [ -z "$mapped" ] || fail "the native Wayland back end maps $mapped"
+fi
 
 # A click on the edit box gives the window the keyboard; then type and press Phonetic.
 tap $(( x + 120 * 2 )) $(( y + 40 * 2 ))
@@ -155,7 +163,7 @@ after=$(darkens 3-phonetic 14 70 120 55 "$before") ||
   fail "the list shows no rows after Phonetic (brightness $before, then $after)"
 echo "list brightness before $before, after $after"
 
-# Copy and paste on Wayland (SDL's data device): the text copied with Ctrl+C and pasted after
+# Copy and paste on Wayland (the back end's data device): the text copied with Ctrl+C and pasted after
 # itself with Ctrl+V becomes "sossos", whose six rows reach the list's fourth row, empty with
 # three.
 fourth_before=$(brightness 4-three-rows 16 100 100 8)
@@ -221,4 +229,4 @@ if [ -n "$framed" ]; then
 else
   echo "no window frame (libdecor's plugin missing, or none drawn): maximise and close not tried"
 fi
-echo "end-to-end on Wayland: passed"
+echo "end-to-end on Wayland ($backend): passed"

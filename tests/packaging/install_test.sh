@@ -37,10 +37,12 @@ done
 expected+=("share/icons/hicolor/scalable/apps/$id.svg")
 # The German translations: the program's messages and the manual page.
 expected+=(share/locale/de/LC_MESSAGES/norvale.mo share/man/de/man1/norvale.1.gz)
-# The SDL2 back end's module, in the private folder under the library directory.
-module=$(cd "$prefix" && find . -path "*/norvale/backends/norvale-sdl2.so" | sed 's|^\./||')
-[ -n "$module" ] || fail "not installed: the SDL2 back end's module"
-expected+=("$module")
+# The SDL2 and Wayland back ends' modules, in the private folder under the library directory.
+for name in sdl2 wayland; do
+  module=$(cd "$prefix" && find . -path "*/norvale/backends/norvale-$name.so" | sed 's|^\./||')
+  [ -n "$module" ] || fail "not installed: the $name back end's module"
+  expected+=("$module")
+done
 for f in "${expected[@]}"; do
   [ -f "$prefix/$f" ] || fail "not installed: $f"
 done

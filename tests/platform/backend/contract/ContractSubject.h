@@ -49,5 +49,6 @@ using SubjectFactory = std::unique_ptr<ContractSubject> (*)();
 std::unique_ptr<ContractSubject> MakeHeadlessSubject();
 std::unique_ptr<ContractSubject> MakeX11Subject();
 std::unique_ptr<ContractSubject> MakeSdl2Subject();
+std::unique_ptr<ContractSubject> MakeWaylandSubject();
 
 }  // namespace platform::contract_test

@@ -31,6 +31,7 @@ void PrintTo(const SubjectCase& subject, std::ostream* out) {
 const SubjectCase kSubjects[] = {
     {"Headless", &MakeHeadlessSubject},
     {"X11", &MakeX11Subject},
+    {"Wayland", &MakeWaylandSubject},
     {"Sdl2", &MakeSdl2Subject},
 };
 
