@@ -31,9 +31,10 @@ BackendSetting ParseBackendSetting(const char* value, std::string* warning) {
   if (std::strcmp(value, "x11") == 0) return BackendSetting::X11;
   if (std::strcmp(value, "sdl2") == 0) return BackendSetting::Sdl2;
   if (warning != nullptr)
-    *warning = Filled(Tr("NORVALE_BACKEND={value} is not one of wayland, x11, sdl2; choosing the back end "
-                         "automatically"),
-                      {{"value", value}});
+    *warning =
+        Filled(Tr("NORVALE_BACKEND={value} is not one of wayland, x11, sdl2; choosing the back end "
+                  "automatically"),
+               {{"value", value}});
   return BackendSetting::Automatic;
 }
 
