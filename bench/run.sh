@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds what the benchmarks need and prints one table, each Norvale figure next to its peer
-# measured in the same run: start-up and peak memory under Xvfb, the Morse lamp's real timing,
-# the phonetic list on 30,000 characters, and CPU used while idle.
+# measured in the same run: start-up and peak memory under Xvfb and on Weston, the Morse lamp's
+# real timing, the phonetic list on 30,000 characters, and CPU used while idle.
 #
 #   bench/run.sh [build-dir]        (default: build-bench, configured as Release if new)
 #
@@ -37,7 +37,8 @@ else
 fi
 if [ "$measure" = 1 ]; then
   known=$(cmake --build "$build" --target help 2>/dev/null | sed -E 's/^(\.\.\. )?//; s/[: ].*//')
-  wanted=(norvale minimal_sdl raw_xcb norvale_firstframe norvale_bench_lamp norvale_bench_phonetic)
+  wanted=(norvale minimal_sdl raw_xcb norvale_firstframe norvale_wlfirstframe norvale_bench_lamp
+    norvale_bench_phonetic)
   targets=()
   for t in "${wanted[@]}"; do
     if grep -qx "$t" <<<"$known"; then targets+=("$t"); else say "target $t is not part of this build"; fi
@@ -51,6 +52,7 @@ norvale=$build/app/norvale
 minimal=$build/bench/peers/minimal_sdl
 raw=$build/bench/peers/raw_xcb
 firstframe=$build/bench/norvale_firstframe
+wlfirstframe=$build/bench/norvale_wlfirstframe
 lamp=$build/bench/norvale_bench_lamp
 phonetic=$build/bench/norvale_bench_phonetic
 have() { [ -x "$1" ]; }
@@ -75,8 +77,10 @@ missing_row() { row "$1" "-" "-" "-" "$2" "not measured ($3)"; }
 # --- An X server of our own ----------------------------------------------------------------
 xvfb_pid=""
 busy_pids=()
+weston_pid=""
 cleanup() {
   for p in "${busy_pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  if [ -n "$weston_pid" ]; then kill "$weston_pid" 2>/dev/null || true; fi
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
 }
 trap cleanup EXIT
@@ -221,6 +225,54 @@ if [ "$x_ok" = 1 ]; then
 fi
 idle_of() { awk -v p="$1" '$1 == p' "$out/idle.txt" | field "$2"; }
 
+# --- 5. On Wayland -------------------------------------------------------------------------
+# A Weston of our own on its headless back end (pixman, so it reads every buffer as a screen
+# would), a 1366 x 768 output. Norvale's native back end, weston-simple-shm (Weston's own wl_shm
+# client, the limit) and Norvale through SDL2 are started interleaved, each timed from exec to
+# its first wl_surface.commit of a buffer (libwayland's request log), its peak memory and shared
+# memory read just before it is ended after 500 ms.
+wl_peers=()
+wl_command_of() {
+  case $1 in
+    norvale_wl) echo "env NORVALE_BACKEND=wayland NORVALE_SCALE=2 $norvale" ;;
+    simple_shm) echo "weston-simple-shm" ;;
+    norvale_wl_sdl2) echo "env NORVALE_BACKEND=sdl2 NORVALE_SCALE=2 $norvale" ;;
+  esac
+}
+if [ "$measure" = 1 ] && have "$wlfirstframe" && have "$norvale" && command -v weston >/dev/null &&
+  command -v weston-simple-shm >/dev/null; then
+  wl_dir=$(mktemp -d)
+  chmod 700 "$wl_dir"
+  XDG_RUNTIME_DIR=$wl_dir weston --backend=headless-backend.so --use-pixman --socket=wayland-bench \
+    --width=1366 --height=768 --idle-time=0 >"$out/weston.log" 2>&1 &
+  weston_pid=$!
+  for _ in $(seq 100); do [ -S "$wl_dir/wayland-bench" ] && break; sleep 0.05; done
+  if [ -S "$wl_dir/wayland-bench" ]; then
+    sleep 0.5  # the desktop shell's own clients start
+    wl_peers=(norvale_wl simple_shm norvale_wl_sdl2)
+    : >"$out/wayland.txt"
+    say "Wayland start-up: $runs runs of ${wl_peers[*]}"
+    for i in $(seq 0 "$runs"); do
+      for p in "${wl_peers[@]}"; do
+        # shellcheck disable=SC2046  # the command is split into its words on purpose
+        if line=$(env -u DISPLAY XDG_RUNTIME_DIR="$wl_dir" WAYLAND_DISPLAY=wayland-bench \
+          "$wlfirstframe" -- $(wl_command_of "$p") 2>>"$out/wayland.err"); then
+          [ "$i" = 0 ] || echo "$p $i $line" >>"$out/wayland.txt"  # round 0 warms the caches
+        else
+          say "Wayland start-up run $i of $p failed"
+        fi
+      done
+    done
+  else
+    say "weston did not start (see $out/weston.log)"
+  fi
+  kill "$weston_pid" 2>/dev/null || true
+  wait "$weston_pid" 2>/dev/null || true
+  weston_pid=""
+  rm -rf "$wl_dir"
+fi
+wayland_median() { awk -v p="$1" '$1 == p' "$out/wayland.txt" | field "$2" | median; }
+
 # --- The table -----------------------------------------------------------------------------
 if [ -s "$out/startup.txt" ] && [[ " ${peers[*]} " == *" norvale "* ]]; then
   n=$(startup_median norvale first_frame_ms)
@@ -332,6 +384,36 @@ if [ -s "$out/idle.txt" ] && grep -q '^norvale ' "$out/idle.txt"; then
     "nil (0 ticks)" "$(yes_no "$t == 0 && $c < 1")"
 else
   missing_row "CPU while idle (ms)" "nil" "build/app/norvale not built or no Xvfb"
+fi
+
+if [ -s "$out/wayland.txt" ] && grep -q '^norvale_wl ' "$out/wayland.txt"; then
+  n=$(wayland_median norvale_wl first_frame_ms)
+  w=$(wayland_median simple_shm first_frame_ms)
+  row "Wayland (Weston): start-up to first frame, median of $runs (ms)" "$(calc "$n" 1)" \
+    "weston-simple-shm $(calc "$w" 1)" "$(calc "$n / $w")x" "<= 1.5x" "$(yes_no "$n <= 1.5 * $w")"
+  nh=$(wayland_median norvale_wl hwm_kb)
+  ns=$(wayland_median norvale_wl shmem_kb)
+  wh=$(wayland_median simple_shm hwm_kb)
+  row "Wayland: peak memory, VmHWM (MB; of it shared buffers)" \
+    "$(calc "$nh / 1024" 1); $(calc "$ns / 1024" 1)" "weston-simple-shm $(calc "$wh / 1024" 1)" \
+    "$(calc "$nh / $wh")x" "<= 7 MB" "$(yes_no "$nh <= 7 * 1024")"
+  libs=$(awk '$1 == "norvale_wl"' "$out/wayland.txt" | field libs | tail -n 1)
+  tr ',' '\n' <<<"$libs" >"$out/wayland-libs.txt"
+  gl=$(grep -cE 'SDL2|EGL|libGL|gbm|mesa|dri|LLVM' "$out/wayland-libs.txt" || true)
+  row "Wayland: libraries mapped (SDL2, EGL, GL, Mesa among them)" \
+    "$(wc -l <"$out/wayland-libs.txt"); $gl" "-" "-" "none of SDL2, EGL, Mesa" "$(yes_no "$gl == 0")"
+  row "Wayland: threads" "$(wayland_median norvale_wl threads)" \
+    "weston-simple-shm $(wayland_median simple_shm threads)" "-" "-" "-"
+  if grep -q '^norvale_wl_sdl2 ' "$out/wayland.txt"; then
+    d=$(wayland_median norvale_wl_sdl2 first_frame_ms)
+    dh=$(wayland_median norvale_wl_sdl2 hwm_kb)
+    row "Wayland: SDL2 back end, first frame (ms); peak memory (MB)" \
+      "$(calc "$d" 1); $(calc "$dh / 1024" 1)" "native back end $(calc "$n" 1); $(calc "$nh / 1024" 1)" \
+      "$(calc "$d / $n")x; $(calc "$dh / $nh")x" "-" "-"
+  fi
+else
+  missing_row "Wayland (Weston): start-up to first frame (ms)" "<= 1.5x weston-simple-shm" \
+    "no weston, weston-simple-shm or norvale_wlfirstframe"
 fi
 
 if [ "$measure" = 1 ]; then
