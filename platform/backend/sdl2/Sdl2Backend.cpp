@@ -154,9 +154,11 @@ Sdl2Backend::Sdl2Backend(Token, SDL_Window* window, int scale, std::uint32_t fir
 Sdl2Backend::~Sdl2Backend() {
   SDL_SetEventFilter(nullptr, nullptr);
   SDL_StopTextInput();
-  if (IsX11()) EndWhenWindowIsDestroyed(nullptr);
+  const bool x11 = IsX11();
+  if (x11) ClosingWindow();
   SDL_DestroyWindow(m_window);
   SDL_Quit();
+  if (x11) EndWhenWindowIsDestroyed(nullptr);
 }
 
 bool Sdl2Backend::KeepInSdlQueue(const SDL_Event& event) {

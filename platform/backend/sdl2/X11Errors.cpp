@@ -21,6 +21,7 @@ std::atomic<unsigned long> g_watched{0};
 XErrorHandler g_previousError = nullptr;
 XIOErrorHandler g_previousIo = nullptr;
 bool g_installed = false;
+std::atomic<bool> g_closing{false};
 
 // Handlers run inside Xlib: no Xlib calls, no allocation; write(2) and _exit(2) only. The module
 // has a copy of its own of the program's name, which is the executable's file name.
@@ -37,6 +38,10 @@ bool g_installed = false;
 }
 
 int OnXError(Display* display, XErrorEvent* event) {
+  // The program is closing its window: the server may still answer requests SDL made before
+  // (about the window, now gone), which tells nobody anything, and Xlib's own handler would end
+  // the program with status 1 and a raw protocol error on the way out.
+  if (g_closing.load()) return 0;
   const char* message = WindowLossMessage(event->error_code, event->resourceid, g_watched.load());
   if (*message != '\0') EndWith(message);
   return g_previousError != nullptr ? g_previousError(display, event) : 0;
@@ -55,9 +60,14 @@ const char* WindowLossMessage(unsigned char errorCode, unsigned long resource,
   return "the window was destroyed by another program";
 }
 
+void ClosingWindow() {
+  g_closing = true;
+}
+
 void EndWhenWindowIsDestroyed(SDL_Window* window) {
   if (window == nullptr) {
     g_watched = 0;
+    g_closing = false;
     if (g_installed) {
       XSetErrorHandler(g_previousError);
       XSetIOErrorHandler(g_previousIo);

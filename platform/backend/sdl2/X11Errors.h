@@ -13,6 +13,11 @@ namespace platform::sdl2 {
 // to the handler that was there before. Null stops watching and puts the earlier handlers back.
 void EndWhenWindowIsDestroyed(SDL_Window* window);
 
+// The program is closing the watched window itself: from now until watching stops, X errors are
+// ignored (the server may still answer requests made before the window went), so the handlers
+// stay until SDL has closed its connection.
+void ClosingWindow();
+
 // The line printed for an X error (`errorCode`, about resource `resource`) when the watched
 // window is `watched`; empty for an error that is not about the window being gone.
 const char* WindowLossMessage(unsigned char errorCode, unsigned long resource,
