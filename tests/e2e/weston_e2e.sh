@@ -186,7 +186,8 @@ find_window 6-again
 kill -TERM "$program"
 wait_end "SIGTERM"
 
-# With libdecor's plugin the window has a title bar drawn by the program (Weston draws none):
+# Weston draws no frames: the native back end draws its own, SDL2 one through libdecor's plugin.
+# The title bar drawn by the program:
 # its maximise button resizes the window, where the screen is then centred and the ok still
 # answers the mouse; its close button ends the program. Without the plugin there is no frame,
 # and SDL 2.26 with libdecor 0.1 on Weston leaves some windows without one too (a bare SDL

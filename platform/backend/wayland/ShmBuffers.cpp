@@ -69,11 +69,14 @@ void FillBorder(const ScreenPlacement& p, PixelSize size, std::uint32_t* target)
 ShmBuffers::ShmBuffers(wl_shm* shm, wl_event_queue* queue) : m_shm(shm), m_queue(queue) {}
 
 ShmBuffers::~ShmBuffers() {
-  Resize(PixelSize{});
+  Resize(PixelSize{}, ScreenRect{});
 }
 
-void ShmBuffers::Resize(PixelSize size) {
-  if (size.width == m_size.width && size.height == m_size.height && !m_buffers.empty()) return;
+void ShmBuffers::Resize(PixelSize size, ScreenRect content) {
+  if (size.width == m_size.width && size.height == m_size.height &&
+      content.left == m_content.left && content.top == m_content.top &&
+      content.right == m_content.right && content.bottom == m_content.bottom && !m_buffers.empty())
+    return;
   for (Buffer* b : m_buffers) {
     // A buffer the compositor still holds stays valid for it until it is done: destroying our
     // handle and unmapping our view leaves its copy of the pool alone.
@@ -83,7 +86,10 @@ void ShmBuffers::Resize(PixelSize size) {
   }
   m_buffers.clear();
   m_size = size;
-  m_placement = PlaceScreen(size);
+  m_content = content;
+  m_placement = PlaceScreen(PixelSize{content.right - content.left, content.bottom - content.top});
+  m_placement.left += content.left;
+  m_placement.top += content.top;
 }
 
 ShmBuffers::Buffer* ShmBuffers::Free() {
@@ -170,6 +176,10 @@ std::vector<ScreenRect> ShmBuffers::Draw(Buffer& buffer, std::span<const std::ui
 
 wl_buffer* ShmBuffers::Handle(const Buffer& buffer) const {
   return buffer.buffer;
+}
+
+std::uint32_t* ShmBuffers::Pixels(const Buffer& buffer) const {
+  return buffer.pixels;
 }
 
 std::size_t ShmBuffers::Bytes() const {

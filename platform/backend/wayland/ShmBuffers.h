@@ -26,8 +26,10 @@ public:
   ShmBuffers(const ShmBuffers&) = delete;
   ShmBuffers& operator=(const ShmBuffers&) = delete;
 
-  // Every buffer is of this size (in buffer pixels) from now on; a change drops the old ones.
-  void Resize(PixelSize size);
+  // Every buffer is of this size (in buffer pixels) from now on, the screen placed within
+  // `content` (the whole buffer, or less where a frame of the window's own surrounds it); a
+  // change drops the old buffers.
+  void Resize(PixelSize size, ScreenRect content);
   PixelSize Size() const { return m_size; }
   ScreenPlacement Placement() const { return m_placement; }
 
@@ -44,6 +46,7 @@ public:
   std::vector<ScreenRect> Draw(Buffer& buffer, std::span<const std::uint32_t> screen,
                                std::span<const ScreenRect> changed, bool whole);
   wl_buffer* Handle(const Buffer& buffer) const;
+  std::uint32_t* Pixels(const Buffer& buffer) const;
 
   // Bytes of shared memory the buffers hold.
   std::size_t Bytes() const;
@@ -54,6 +57,7 @@ private:
   wl_shm* m_shm;
   wl_event_queue* m_queue;
   PixelSize m_size{};
+  ScreenRect m_content{};
   ScreenPlacement m_placement{};
   std::vector<Buffer*> m_buffers;
 };

@@ -33,6 +33,7 @@
 #include "backend/WindowFit.h"
 #include "backend/wayland/Clipboard.h"
 #include "backend/wayland/Connection.h"
+#include "backend/wayland/Frame.h"
 #include "backend/wayland/Keyboard.h"
 #include "backend/wayland/ShmBuffers.h"
 #include "win/QuietThread.h"
@@ -49,6 +50,8 @@ namespace {
 constexpr int kConfigureTimeoutMs = 2000;
 constexpr int kTakeTimeoutMs = 2000;
 constexpr int kReleaseTimeoutMs = 1000;
+// Two presses on the frame's bar this close together maximise the window (or restore it).
+constexpr std::uint32_t kDoubleClickMs = 400;
 
 struct Output {
   wl_output* output = nullptr;
@@ -126,6 +129,11 @@ private:
   static void KeyboardRepeat(void* data, wl_keyboard* keyboard, std::int32_t rate,
                              std::int32_t delay);
   void Mouse(InputEvent::Kind kind, double surfaceX, double surfaceY, int wheel = 0);
+  // A press on the window's own frame: true when it was the frame's (a move, resize, maximise,
+  // window menu or close), so the program never sees it.
+  bool FramePress(std::uint32_t serial, std::uint32_t time, std::uint32_t button);
+  static void DecorationConfigure(void* data, zxdg_toplevel_decoration_v1* decoration,
+                                  std::uint32_t mode);
   void SetCursor(std::uint32_t serial);
   void ArmRepeat(std::uint32_t key);
   void StopRepeat();
@@ -183,6 +191,10 @@ private:
   bool m_discreteSeen = false;
   double m_axisSum = 0;
   std::int32_t m_touchId = -1;
+  bool m_contentPress = false;  // the left button went down on the program's part
+  bool m_framePress = false;    // it went down on the frame: its release is the frame's too
+  std::uint32_t m_lastBarPress = 0;
+  bool m_barPressed = false;
   int m_repeatRate = 25;
   int m_repeatDelay = 600;
   std::uint32_t m_repeatKey = 0;
@@ -201,6 +213,12 @@ private:
   bool m_configurePending = false;
   bool m_configuredOnce = false;
   bool m_activated = false;
+  bool m_maximized = false;
+  // Whether the window draws a frame of its own (no server-side decorations), and the window's
+  // size (surface units, frame included) as last shown, for the pointer.
+  bool m_clientFrame = true;
+  bool m_frameShown = false;
+  PixelSize m_windowSize{};
   bool m_raiseQuiet = false;      // activated by the startup token and not deactivated since
   bool m_showAgain = false;       // the window's size or scale changed: draw it again
   std::uint32_t m_serial = 0;     // the latest input event's, for the clipboard and activation
@@ -211,6 +229,7 @@ private:
   std::span<const std::uint32_t> m_screen;
   bool m_mapped = false;
   int m_bufferScale = 0;
+  bool m_frameShownHere = false;
   PixelSize m_logical{};  // the window's own size in surface units when no configure sets one
   std::string m_startupToken;
 
@@ -379,10 +398,23 @@ void WaylandBackend::ToplevelConfigure(void* data, xdg_toplevel*, std::int32_t w
   const auto* state = static_cast<const std::uint32_t*>(states->data);
   for (std::size_t i = 0; i < states->size / sizeof *state; ++i)
     if (state[i] == XDG_TOPLEVEL_STATE_ACTIVATED) activated = true;
+  bool maximized = false;
+  for (std::size_t i = 0; i < states->size / sizeof *state; ++i)
+    if (state[i] == XDG_TOPLEVEL_STATE_MAXIMIZED) maximized = true;
   const std::lock_guard lock(self->m_mutex);
+  self->m_maximized = maximized;
   self->m_configured = PixelSize{std::max(width, 0), std::max(height, 0)};
   if (self->m_activated && !activated) self->m_raiseQuiet = false;
   self->m_activated = activated;
+}
+
+void WaylandBackend::DecorationConfigure(void* data, zxdg_toplevel_decoration_v1*,
+                                         std::uint32_t mode) {
+  // The compositor says who draws the frame; it may refuse server-side decorations.
+  auto* self = static_cast<WaylandBackend*>(data);
+  const std::lock_guard lock(self->m_mutex);
+  self->m_clientFrame = mode != ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE;
+  self->m_showAgain = true;
 }
 
 void WaylandBackend::SurfaceConfigure(void* data, xdg_surface*, std::uint32_t serial) {
@@ -466,11 +498,18 @@ std::string WaylandBackend::Open() {
   xdg_toplevel_add_listener(m_toplevel, &kToplevel, this);
   SetTitle(m_options.title);
   if (!m_options.appId.empty()) xdg_toplevel_set_app_id(m_toplevel, m_options.appId.c_str());
-  // Never smaller than the screen at factor 1, in pixels.
-  xdg_toplevel_set_min_size(m_toplevel, (kScreenWidth + s - 1) / s, (kScreenHeight + s - 1) / s);
+  // Never smaller than the screen at factor 1, in pixels (and the frame where we draw one; where
+  // the compositor offers to draw it, it says so before the first configure).
+  m_clientFrame = m_decorationManager == nullptr;
+  xdg_toplevel_set_min_size(
+      m_toplevel, (kScreenWidth + s - 1) / s + (m_clientFrame ? 2 * kFrameEdge : 0),
+      (kScreenHeight + s - 1) / s + (m_clientFrame ? kFrameBar + kFrameEdge : 0));
   if (m_decorationManager != nullptr) {
     m_decoration =
         zxdg_decoration_manager_v1_get_toplevel_decoration(m_decorationManager, m_toplevel);
+    static const zxdg_toplevel_decoration_v1_listener kDecoration = {
+        &WaylandBackend::DecorationConfigure};
+    zxdg_toplevel_decoration_v1_add_listener(m_decoration, &kDecoration, this);
     zxdg_toplevel_decoration_v1_set_mode(m_decoration,
                                          ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
   }
@@ -655,14 +694,90 @@ void WaylandBackend::PointerMotion(void* data, wl_pointer*, std::uint32_t, wl_fi
   self->Mouse(InputEvent::Kind::MouseMove, self->m_pointerX, self->m_pointerY);
 }
 
-void WaylandBackend::PointerButton(void* data, wl_pointer*, std::uint32_t serial, std::uint32_t,
-                                   std::uint32_t button, std::uint32_t state) {
+void WaylandBackend::PointerButton(void* data, wl_pointer*, std::uint32_t serial,
+                                   std::uint32_t time, std::uint32_t button, std::uint32_t state) {
   auto* self = static_cast<WaylandBackend*>(data);
   self->Serial(serial);
+  const bool pressed = state == WL_POINTER_BUTTON_STATE_PRESSED;
+  if (pressed && !self->m_contentPress && self->FramePress(serial, time, button)) {
+    if (button == BTN_LEFT) self->m_framePress = true;
+    return;
+  }
   if (button != BTN_LEFT) return;
-  self->Mouse(state == WL_POINTER_BUTTON_STATE_PRESSED ? InputEvent::Kind::MouseDown
-                                                       : InputEvent::Kind::MouseUp,
-              self->m_pointerX, self->m_pointerY);
+  if (!pressed && self->m_framePress) {
+    self->m_framePress = false;
+    return;
+  }
+  self->m_contentPress = pressed;
+  self->Mouse(pressed ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp, self->m_pointerX,
+              self->m_pointerY);
+}
+
+bool WaylandBackend::FramePress(std::uint32_t serial, std::uint32_t time, std::uint32_t button) {
+  PixelSize size;
+  bool maximized = false;
+  {
+    const std::lock_guard lock(m_mutex);
+    if (!m_frameShown) return false;
+    size = m_windowSize;
+    maximized = m_maximized;
+  }
+  const FramePart part = HitFrame(size, m_pointerX, m_pointerY);
+  if (part == FramePart::Content) return false;
+  if (button == BTN_RIGHT) {
+    if (part == FramePart::Bar)
+      xdg_toplevel_show_window_menu(m_toplevel, m_seat, serial, static_cast<int>(m_pointerX),
+                                    static_cast<int>(m_pointerY));
+    return true;
+  }
+  if (button != BTN_LEFT) return true;
+  const auto toggle = [&] {
+    if (maximized)
+      xdg_toplevel_unset_maximized(m_toplevel);
+    else
+      xdg_toplevel_set_maximized(m_toplevel);
+  };
+  switch (part) {
+    case FramePart::Bar:
+      if (m_barPressed && time - m_lastBarPress < kDoubleClickMs) {
+        m_barPressed = false;
+        toggle();
+      } else {
+        m_barPressed = true;
+        m_lastBarPress = time;
+        xdg_toplevel_move(m_toplevel, m_seat, serial);
+      }
+      break;
+    case FramePart::Maximise:
+      toggle();
+      break;
+    case FramePart::Close: {
+      InputEvent close;
+      close.kind = InputEvent::Kind::CloseRequest;
+      Queue(std::move(close));
+      break;
+    }
+    default: {
+      static constexpr struct {
+        FramePart part;
+        xdg_toplevel_resize_edge edge;
+      } kEdges[] = {
+          {FramePart::Top, XDG_TOPLEVEL_RESIZE_EDGE_TOP},
+          {FramePart::Bottom, XDG_TOPLEVEL_RESIZE_EDGE_BOTTOM},
+          {FramePart::Left, XDG_TOPLEVEL_RESIZE_EDGE_LEFT},
+          {FramePart::Right, XDG_TOPLEVEL_RESIZE_EDGE_RIGHT},
+          {FramePart::TopLeft, XDG_TOPLEVEL_RESIZE_EDGE_TOP_LEFT},
+          {FramePart::TopRight, XDG_TOPLEVEL_RESIZE_EDGE_TOP_RIGHT},
+          {FramePart::BottomLeft, XDG_TOPLEVEL_RESIZE_EDGE_BOTTOM_LEFT},
+          {FramePart::BottomRight, XDG_TOPLEVEL_RESIZE_EDGE_BOTTOM_RIGHT},
+      };
+      for (const auto& e : kEdges)
+        if (e.part == part) xdg_toplevel_resize(m_toplevel, m_seat, serial, e.edge);
+      break;
+    }
+  }
+  wl_display_flush(m_display);
+  return true;
 }
 
 void WaylandBackend::PointerAxisDiscrete(void* data, wl_pointer*, std::uint32_t axis,
@@ -860,21 +975,32 @@ void WaylandBackend::Show(std::span<const ScreenRect> changed, bool whole) {
   bool ack = false;
   PixelSize size = m_logical;
   int scale = 1;
+  bool frame = false;
+  bool active = false;
   {
     const std::lock_guard lock(m_mutex);
     ack = m_configurePending;
     serial = m_configureSerial;
     m_configurePending = false;
     m_showAgain = false;
+    frame = m_clientFrame;
+    active = m_activated;
+    if (frame) size = PixelSize{size.width + 2 * kFrameEdge, size.height + kFrameBar + kFrameEdge};
     if (m_configured.width > 0 && m_configured.height > 0) size = m_configured;
     scale = BufferScaleLocked();
   }
   const PixelSize pixels{size.width * scale, size.height * scale};
+  ScreenRect content{0, 0, pixels.width, pixels.height};
+  if (frame) {
+    const ScreenRect c = FrameContent(size);
+    content = ScreenRect{c.left * scale, c.top * scale, c.right * scale, c.bottom * scale};
+  }
   if (pixels.width != m_buffers->Size().width || pixels.height != m_buffers->Size().height ||
-      scale != m_bufferScale) {
-    m_buffers->Resize(pixels);
+      scale != m_bufferScale || frame != m_frameShownHere) {
+    m_buffers->Resize(pixels, content);
     whole = true;
   }
+  m_frameShownHere = frame;
   ShmBuffers::Buffer* buffer = m_buffers->Free();
   const auto giveUp =
       std::chrono::steady_clock::now() + std::chrono::milliseconds(kReleaseTimeoutMs);
@@ -890,6 +1016,9 @@ void WaylandBackend::Show(std::span<const ScreenRect> changed, bool whole) {
     return;
   }
   const std::vector<ScreenRect> damage = m_buffers->Draw(*buffer, m_screen, changed, whole);
+  // A frame of our own is drawn whole with the buffer: every configure (a change of size or of
+  // the active state) draws the window whole.
+  if (frame && whole) DrawFrame(m_buffers->Pixels(*buffer), size, scale, active);
   if (ack) xdg_surface_ack_configure(m_xdgSurface, serial);
   if (scale != m_bufferScale || !m_mapped) wl_surface_set_buffer_scale(m_surface, scale);
   m_bufferScale = scale;
@@ -906,6 +1035,8 @@ void WaylandBackend::Show(std::span<const ScreenRect> changed, bool whole) {
     const std::lock_guard lock(m_mutex);
     m_placement = m_buffers->Placement();
     m_shownScale = scale;
+    m_frameShown = frame;
+    m_windowSize = size;
   }
   if (!m_mapped) {
     m_mapped = true;
