@@ -204,13 +204,10 @@ void CallOnSegment(Segment& segment, const std::function<void()>& call) {
 }  // namespace
 
 std::size_t StackSegmentBudget() {
-  static const std::size_t budget = [] {
-    rlimit limit{};
-    if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-      return static_cast<std::size_t>(limit.rlim_cur / 4);
-    return std::size_t{1} << 30;
-  }();
-  return budget;
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+    return static_cast<std::size_t>(limit.rlim_cur / 4);
+  return std::size_t{1} << 30;
 }
 
 bool HasRoomForACall() {

@@ -20,7 +20,7 @@ inline constexpr std::size_t kStackSegmentBytes = std::size_t{4} << 20;
 
 // How many bytes the segments of one thread may take together: a quarter of the address-space
 // limit (RLIMIT_AS) when one is set, else 1 GiB, which holds hundreds of thousands of nested
-// handlers. Read once per process.
+// handlers. Read whenever a segment is to be made.
 std::size_t StackSegmentBudget();
 
 // Whether a call made now starts with kStackRoomPerCall of stack: on this stack, or on a

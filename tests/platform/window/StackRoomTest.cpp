@@ -114,8 +114,8 @@ TEST(StackRoom, AnExceptionComesBackThroughEverySegment) {
 
 // With an address-space limit the segments take at most a quarter of it; past that, room is
 // refused and the descent ends where it is, without running off a stack. In a process of its
-// own, since the budget is read once per process. The sanitizers reserve terabytes of address
-// space, so no limit can be set under them.
+// own, whose limit is its own. The sanitizers reserve terabytes of address space, so no limit
+// can be set under them.
 TEST(StackRoom, PastTheBudgetRoomIsRefusedInsteadOfOverflowing) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit allows";
