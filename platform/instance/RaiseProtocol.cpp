@@ -68,7 +68,7 @@ std::optional<uid_t> PeerUid(int fd) {
 
 bool IsActivationToken(std::string_view token) {
   if (token.empty() || token.size() > kMaxActivationTokenLength) return false;
-  return std::all_of(token.begin(), token.end(), [](char c) { return c > ' ' && c <= '~'; });
+  return std::all_of(token.begin(), token.end(), [](char c) { return c >= ' ' && c <= '~'; });
 }
 
 std::string RaiseRequestText(std::string_view token) {

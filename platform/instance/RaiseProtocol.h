@@ -24,9 +24,10 @@ inline constexpr std::string_view kRaiseRequest = "raise\n";
 inline constexpr std::string_view kTokenLinePrefix = "token ";
 inline constexpr std::string_view kRaiseAnswer = "ok\n";
 
-// Startup-notification ids and xdg-activation tokens are short runs of visible ASCII; anything
-// longer, empty, or with a space, a control character or a byte above 0x7E is not one, and is
-// never passed on (a line break in it would otherwise start a line of its own).
+// Startup-notification ids and xdg-activation tokens are short runs of printable ASCII (the
+// X11 back end holds its own start's id to the same rule); anything longer, empty, or with a
+// control character or a byte above 0x7E is not one, and is never passed on (a line break in it
+// would otherwise start a line of its own).
 inline constexpr std::size_t kMaxActivationTokenLength = 512;
 bool IsActivationToken(std::string_view token);
 

@@ -95,9 +95,9 @@ TEST_F(RaiseListenerTest, AnswersOnlyTheRaiseRequestAndPassesOnlyAValidToken) {
        "4b0a13c2-8d6f-4e1a-9c7b-2f5e6d7a8b9c"},
       {"raise\ntoken " + longest + "\n", "ok\n", longest},
       {"raise\ntoken !~\n", "ok\n", "!~"},
+      {"raise\ntoken a b\n", "ok\n", "a b"},  // printable, as the X11 back end takes its own
       // A token that is not one still raises, without it.
       {"raise\ntoken " + longest + "y\n", "ok\n", ""},
-      {"raise\ntoken a b\n", "ok\n", ""},
       {"raise\ntoken a\tb\n", "ok\n", ""},
       {"raise\ntoken abc\r\n", "ok\n", ""},
       {"raise\ntoken \xc3\xa9t\xc3\xa9\n", "ok\n", ""},
@@ -125,7 +125,7 @@ TEST_F(RaiseListenerTest, AnswersOnlyTheRaiseRequestAndPassesOnlyAValidToken) {
 // variable cannot add lines of its own.
 TEST_F(RaiseListenerTest, NewcomerSendsOnlyAValidToken) {
   auto listener = Listen(::geteuid());
-  const std::string tokens[] = {"norvale_TIME1234", "", "bad token", "a\nraise\ntoken evil",
+  const std::string tokens[] = {"norvale_TIME1234", "", "bad\ttoken", "a\nraise\ntoken evil",
                                 std::string(kMaxActivationTokenLength + 1, 't')};
   for (const std::string& token : tokens)
     EXPECT_EQ(AskToRaise(m_path, ::geteuid(), 500, token), RaiseDelivery::Delivered) << token;

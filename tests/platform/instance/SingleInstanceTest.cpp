@@ -302,10 +302,10 @@ TEST_F(SingleInstanceTest, TheTokenReachesTheFirstAndAnEarlierFirstStillRaises) 
     for (char c; (c = first.NextNote()) != 0 && c != '\n';) note += c;
     return note;
   };
-  for (const std::string token : {"gnome-shell-2121-host-norvale-3_TIME90210", "", "a b"}) {
+  for (const std::string token : {"gnome-shell-2121-host-norvale-3_TIME90210", "", "a\tb"}) {
     m_options.activationToken = token;
     EXPECT_EQ(CheckSingleInstance(m_options, [](std::string) {}).status, Status::Raised);
-    EXPECT_EQ(nextRaise(), "R" + std::string(token == "a b" ? "" : token));
+    EXPECT_EQ(nextRaise(), "R" + std::string(token == "a\tb" ? "" : token));
   }
   first.Release();
   first.Wait();
