@@ -118,9 +118,49 @@ have "$norvale" && peers+=(norvale norvale_sdl2)
 have "$minimal" && peers+=(minimal)
 command -v xmessage >/dev/null && peers+=(xmessage)
 have "$raw" && peers+=(raw)
+# Accessibility: the program on a session bus of its own with the accessibility bus running, a
+# screen reader off ("norvale_a11y_off": the bridge reads the status only) and on
+# ("norvale_a11y_on": it connects, embeds and keeps the copy of the tree); the rows above run
+# with no session bus at all.
+declare -A a11y_bus=()
+a11y_launcher=""
+for candidate in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher; do
+  [ -x "$candidate" ] && a11y_launcher=$candidate && break
+done
+start_a11y_bus() {
+  local lines address pid owned
+  lines=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) || return 1
+  address=$(sed -n 1p <<<"$lines")
+  pid=$(sed -n 2p <<<"$lines")
+  busy_pids+=("$pid")
+  DBUS_SESSION_BUS_ADDRESS=$address GSETTINGS_BACKEND=memory "$a11y_launcher" \
+    --launch-immediately >/dev/null 2>&1 &
+  busy_pids+=("$!")
+  for _ in $(seq 100); do
+    owned=$(DBUS_SESSION_BUS_ADDRESS=$address dbus-send --session --print-reply \
+      --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null)
+    [[ "$owned" == *true* ]] && break
+    sleep 0.05
+  done
+  DBUS_SESSION_BUS_ADDRESS=$address dbus-send --session --print-reply --dest=org.a11y.Bus \
+    /org/a11y/bus org.freedesktop.DBus.Properties.Set string:org.a11y.Status \
+    string:ScreenReaderEnabled "variant:boolean:$([ "$1" = on ] && echo true || echo false)" \
+    >/dev/null || return 1
+  a11y_bus[$1]=$address
+}
+if [ "$measure" = 1 ] && have "$norvale" && [ -n "$a11y_launcher" ] &&
+  command -v dbus-daemon >/dev/null && command -v dbus-send >/dev/null; then
+  if start_a11y_bus off && start_a11y_bus on; then
+    peers+=(norvale_a11y_off norvale_a11y_on)
+  else
+    say "no accessibility bus could be started: its rows are not measured"
+  fi
+fi
 command_of() {
   case $1 in
     norvale) echo "env NORVALE_BACKEND=x11 NORVALE_SCALE=2 $norvale" ;;
+    norvale_a11y_off | norvale_a11y_on)
+      echo "env DBUS_SESSION_BUS_ADDRESS=${a11y_bus[${1#norvale_a11y_}]} NORVALE_BACKEND=x11 NORVALE_SCALE=2 $norvale" ;;
     norvale_sdl2) echo "env NORVALE_BACKEND=sdl2 NORVALE_SCALE=2 $norvale" ;;
     minimal) echo "$minimal --wait" ;;
     xmessage) echo "xmessage Norvale" ;;
@@ -313,6 +353,19 @@ if [ -s "$out/startup.txt" ] && [[ " ${peers[*]} " == *" norvale "* ]]; then
     "$(calc "$nm / $rm_")x" "-" "-"
   row "peak memory, SDL2 back end (MB)" "$(calc "$dm / 1024" 1)" "minimal_sdl $(calc "$mm / 1024" 1)" \
     "$(calc "$dm / $mm")x" "<= 1.25x" "$(yes_no "$dm <= 1.25 * $mm")"
+  if [[ " ${peers[*]} " == *" norvale_a11y_on "* ]]; then
+    af=$(startup_median norvale_a11y_off first_frame_ms)
+    an=$(startup_median norvale_a11y_on first_frame_ms)
+    am=$(startup_median norvale_a11y_off maxrss_kb)
+    ao=$(startup_median norvale_a11y_on maxrss_kb)
+    row "start-up to first frame, accessibility off | on (ms)" "$(calc "$af" 1) | $(calc "$an" 1)" \
+      "no session bus $(calc "$n" 1)" "$(calc "$af / $n")x | $(calc "$an / $n")x" "<= 1.1x" \
+      "$(yes_no "$af <= 1.1 * $n && $an <= 1.1 * $n")"
+    row "peak memory, accessibility off | on (MB)" \
+      "$(calc "$am / 1024" 1) | $(calc "$ao / 1024" 1)" "no session bus $(calc "$nm / 1024" 1)" \
+      "+$(calc "($am - $nm) / 1024" 2) | +$(calc "($ao - $nm) / 1024" 2) MB" "+0 | <= +1 MB" \
+      "$(yes_no "$am - $nm <= 64 && $ao - $nm <= 1024")"
+  fi
 else
   reason="no program or no Xvfb"
   have "$norvale" || reason="build/app/norvale not built"

@@ -19,6 +19,7 @@ namespace {
 constexpr const char* kStatusService = "org.a11y.Bus";
 constexpr const char* kStatusPath = "/org/a11y/bus";
 constexpr const char* kObjectPrefix = "/org/a11y/atspi/accessible";
+constexpr int kSettleMs = 250;
 
 struct Connection {
   Bridge bridge;
@@ -173,6 +174,11 @@ bool Process(const SdBus& sd, sd_bus* bus) {
 }  // namespace
 
 void RunBridge(Channel& channel) {
+  // The first frame has just gone out; the rest of the first screen, and the display server
+  // drawing it, come before loading and connecting, which take a few milliseconds of CPU.
+  pollfd settle{channel.WakeFd(), POLLIN, 0};
+  ::poll(&settle, 1, kSettleMs);
+  if (channel.Stopping()) return;
   const SdBus* sd = LoadSdBus();
   if (sd == nullptr) return;
   Connection c{Bridge(channel, *sd)};
