@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "a11y/StatusWatch.h"
 #include "win/Report.h"
 #include "window/Desktop.h"
 
@@ -179,6 +180,19 @@ void RunBridge(Channel& channel) {
   pollfd settle{channel.WakeFd(), POLLIN, 0};
   ::poll(&settle, 1, kSettleMs);
   if (channel.Stopping()) return;
+  {
+    // Nothing of libsystemd is loaded until accessibility is wanted.
+    StatusWatch watch;
+    switch (watch.Open()) {
+      case StatusWatch::Opened::NoBus:
+        return;
+      case StatusWatch::Opened::Watching:
+        if (!watch.WaitUntilWanted(channel.WakeFd())) return;  // ending, or the bus went away
+        break;
+      case StatusWatch::Opened::NotSpoken:
+        break;  // sd-bus reads the status itself
+    }
+  }
   const SdBus* sd = LoadSdBus();
   if (sd == nullptr) return;
   Connection c{Bridge(channel, *sd)};

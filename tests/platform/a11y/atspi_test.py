@@ -107,9 +107,17 @@ procs.append(program)
 window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Norvale$"],
                         capture_output=True, text=True, timeout=20).stdout.split()[0]
 
-# Off: the program is not on the accessibility bus.
+
+
+def loaded_dbus_libraries():
+    with open("/proc/%d/maps" % program.pid) as maps:
+        return {line.split()[-1] for line in maps if "libsystemd" in line or "libdbus" in line}
+
+
+# Off: the program is not on the accessibility bus, and has loaded no D-Bus library to know it.
 time.sleep(0.5)
 check(application() is None, "the program registered while accessibility was off")
+check(not loaded_dbus_libraries(), "with accessibility off the program loaded %s" % loaded_dbus_libraries())
 
 # A screen reader starts: the program follows the change and embeds itself.
 events = []
@@ -131,6 +139,7 @@ set_status("ScreenReaderEnabled", True)
 check(pump(5, lambda: application() is not None), "the program did not register when a screen "
       "reader started")
 app = application()
+check(loaded_dbus_libraries(), "the bridge serves without libsystemd?")
 
 # The tree: the main dialog as the active frame named by its caption, its controls in their
 # order with their roles, names and states, the shell's buttons after them.
