@@ -296,10 +296,13 @@ if [ "$measure" = 1 ] && have "$wlfirstframe" && have "$norvale" && command -v w
       for p in "${wl_peers[@]}"; do
         # shellcheck disable=SC2046  # the command is split into its words on purpose
         if line=$(env -u DISPLAY XDG_RUNTIME_DIR="$wl_dir" WAYLAND_DISPLAY=wayland-bench \
-          "$wlfirstframe" -- $(wl_command_of "$p") 2>>"$out/wayland.err"); then
+          "$wlfirstframe" --timeout-ms 5000 -- $(wl_command_of "$p") 2>>"$out/wayland.err"); then
           [ "$i" = 0 ] || echo "$p $i $line" >>"$out/wayland.txt"  # round 0 warms the caches
         else
+          # SDL2 draws through EGL, which a headless Weston without a GPU may not offer: a peer
+          # that fails its warm-up round is left out rather than waited for in every round.
           say "Wayland start-up run $i of $p failed"
+          [ "$i" = 0 ] && mapfile -t wl_peers < <(printf '%s\n' "${wl_peers[@]}" | grep -vx "$p")
         fi
       done
     done

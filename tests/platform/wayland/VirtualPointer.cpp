@@ -1,9 +1,14 @@
-// wlroots' zwlr_virtual_pointer_manager_v1 / zwlr_virtual_pointer_v1, version 1's requests.
+// wlroots' zwlr_virtual_pointer_manager_v1 / zwlr_virtual_pointer_v1 and
+// zwp_virtual_keyboard_manager_v1 / zwp_virtual_keyboard_v1, version 1's requests.
 #include "VirtualPointer.h"
 
 #include <linux/input-event-codes.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <wayland-client.h>
+#include <xkbcommon/xkbcommon.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace platform::wayland::test {
@@ -35,6 +40,22 @@ const wl_message kPointerRequests[] = {
 const wl_interface kPointerInterface = {"zwlr_virtual_pointer_v1", 1, 9,
                                         kPointerRequests,          0, nullptr};
 
+extern const wl_interface kKeyboardInterface;
+const wl_interface* const kCreateKeyboardTypes[] = {&wl_seat_interface, &kKeyboardInterface};
+const wl_message kKeyboardManagerRequests[] = {
+    {"create_virtual_keyboard", "on", const_cast<const wl_interface**>(kCreateKeyboardTypes)},
+};
+const wl_interface kKeyboardManagerInterface = {"zwp_virtual_keyboard_manager_v1", 1, 1,
+                                                kKeyboardManagerRequests,          0, nullptr};
+const wl_message kKeyboardRequests[] = {
+    {"keymap", "uhu", const_cast<const wl_interface**>(kNone)},
+    {"key", "uuu", const_cast<const wl_interface**>(kNone)},
+    {"modifiers", "uuuu", const_cast<const wl_interface**>(kNone)},
+    {"destroy", "", const_cast<const wl_interface**>(kNone)},
+};
+const wl_interface kKeyboardInterface = {"zwp_virtual_keyboard_v1", 1, 4,
+                                         kKeyboardRequests,         0, nullptr};
+
 enum PointerRequest : std::uint32_t {
   kMotionAbsolute = 1,
   kButton = 2,
@@ -46,6 +67,7 @@ enum PointerRequest : std::uint32_t {
 
 struct Found {
   wl_proxy* registry;
+  const wl_interface* wanted;
   wl_proxy* seat = nullptr;
   wl_proxy* manager = nullptr;
 };
@@ -55,9 +77,8 @@ void Global(void* data, wl_registry* registry, std::uint32_t name, const char* i
   auto* found = static_cast<Found*>(data);
   if (std::strcmp(interface, wl_seat_interface.name) == 0 && found->seat == nullptr)
     found->seat = static_cast<wl_proxy*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
-  if (std::strcmp(interface, kManagerInterface.name) == 0)
-    found->manager =
-        static_cast<wl_proxy*>(wl_registry_bind(registry, name, &kManagerInterface, 1));
+  if (std::strcmp(interface, found->wanted->name) == 0)
+    found->manager = static_cast<wl_proxy*>(wl_registry_bind(registry, name, found->wanted, 1));
 }
 
 }  // namespace
@@ -67,7 +88,7 @@ std::unique_ptr<VirtualPointer> VirtualPointer::Connect(const std::string& socke
   p->m_display = wl_display_connect(socketPath.c_str());
   if (p->m_display == nullptr) return nullptr;
   wl_registry* registry = wl_display_get_registry(p->m_display);
-  Found found{reinterpret_cast<wl_proxy*>(registry)};
+  Found found{reinterpret_cast<wl_proxy*>(registry), &kManagerInterface};
   static const wl_registry_listener kListener = {&Global,
                                                  [](void*, wl_registry*, std::uint32_t) {}};
   wl_registry_add_listener(registry, &kListener, &found);
@@ -123,6 +144,63 @@ void VirtualPointer::Flush(bool wait) {
     wl_display_roundtrip(m_display);
   else
     wl_display_flush(m_display);
+}
+
+std::unique_ptr<VirtualKeyboard> VirtualKeyboard::Connect(const std::string& socketPath) {
+  std::unique_ptr<VirtualKeyboard> k(new VirtualKeyboard);
+  k->m_display = wl_display_connect(socketPath.c_str());
+  if (k->m_display == nullptr) return nullptr;
+  wl_registry* registry = wl_display_get_registry(k->m_display);
+  Found found{reinterpret_cast<wl_proxy*>(registry), &kKeyboardManagerInterface};
+  static const wl_registry_listener kListener = {&Global,
+                                                 [](void*, wl_registry*, std::uint32_t) {}};
+  wl_registry_add_listener(registry, &kListener, &found);
+  wl_display_roundtrip(k->m_display);
+  k->m_registry = found.registry;
+  k->m_seat = found.seat;
+  k->m_manager = found.manager;
+  if (k->m_manager == nullptr || k->m_seat == nullptr) return nullptr;
+  k->m_keyboard =
+      wl_proxy_marshal_constructor(k->m_manager, 0, &kKeyboardInterface, k->m_seat, nullptr);
+  // The US layout's keymap, in the file the protocol hands over.
+  xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+  const xkb_rule_names names{"evdev", "pc105", "us", "", ""};
+  xkb_keymap* keymap = xkb_keymap_new_from_names(context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
+  char* text =
+      keymap != nullptr ? xkb_keymap_get_as_string(keymap, XKB_KEYMAP_FORMAT_TEXT_V1) : nullptr;
+  xkb_keymap_unref(keymap);
+  xkb_context_unref(context);
+  if (text == nullptr) return nullptr;
+  const std::size_t size = std::strlen(text) + 1;
+  const int fd = ::memfd_create("keymap", MFD_CLOEXEC);
+  const bool written = fd >= 0 && ::write(fd, text, size) == static_cast<ssize_t>(size);
+  std::free(text);
+  if (!written) return nullptr;
+  wl_proxy_marshal(k->m_keyboard, 0, static_cast<std::uint32_t>(WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1),
+                   fd, static_cast<std::uint32_t>(size));
+  wl_display_roundtrip(k->m_display);
+  ::close(fd);
+  return k;
+}
+
+VirtualKeyboard::~VirtualKeyboard() {
+  if (m_display == nullptr) return;
+  if (m_keyboard != nullptr) {
+    wl_proxy_marshal(m_keyboard, 3);
+    wl_proxy_destroy(m_keyboard);
+  }
+  if (m_manager != nullptr) wl_proxy_destroy(m_manager);
+  if (m_seat != nullptr) wl_proxy_destroy(m_seat);
+  if (m_registry != nullptr) wl_proxy_destroy(m_registry);
+  wl_display_roundtrip(m_display);
+  wl_display_disconnect(m_display);
+}
+
+void VirtualKeyboard::Key(std::uint32_t key, bool down) {
+  wl_proxy_marshal(m_keyboard, 1, m_time++, key,
+                   static_cast<std::uint32_t>(down ? WL_KEYBOARD_KEY_STATE_PRESSED
+                                                   : WL_KEYBOARD_KEY_STATE_RELEASED));
+  wl_display_roundtrip(m_display);
 }
 
 }  // namespace platform::wayland::test

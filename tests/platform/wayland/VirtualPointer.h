@@ -1,7 +1,8 @@
-// A pointer of the test's own on sway, through wlroots' virtual-pointer protocol (as wtype is a
-// keyboard through the virtual-keyboard one): a second client that moves, clicks and scrolls,
-// so the back end's pointer handling is tested against the real compositor. The protocol's
-// few requests are written out here, as no Debian package ships its XML.
+// A pointer and a keyboard of the test's own on sway, through wlroots' virtual-pointer and the
+// virtual-keyboard protocols: a second client that moves, clicks and scrolls, or holds keys
+// down for as long as it likes (wtype only taps them), so the back end's input handling is
+// tested against the real compositor. The protocols' few requests are written out here, as no
+// Debian package ships their XML.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +37,28 @@ private:
   wl_proxy* m_seat = nullptr;
   wl_proxy* m_manager = nullptr;
   wl_proxy* m_pointer = nullptr;
+  std::uint32_t m_time = 1;
+};
+
+// A keyboard with the US layout.
+class VirtualKeyboard {
+public:
+  // Null where the compositor offers no virtual keyboards.
+  static std::unique_ptr<VirtualKeyboard> Connect(const std::string& socketPath);
+  ~VirtualKeyboard();
+  VirtualKeyboard(const VirtualKeyboard&) = delete;
+  VirtualKeyboard& operator=(const VirtualKeyboard&) = delete;
+
+  // `key` is an evdev key code; sent at once.
+  void Key(std::uint32_t key, bool down);
+
+private:
+  VirtualKeyboard() = default;
+  wl_display* m_display = nullptr;
+  wl_proxy* m_registry = nullptr;
+  wl_proxy* m_seat = nullptr;
+  wl_proxy* m_manager = nullptr;
+  wl_proxy* m_keyboard = nullptr;
   std::uint32_t m_time = 1;
 };
 

@@ -267,6 +267,40 @@ TEST_F(WaylandBackendTest, TypedKeysAreKeysAndText) {
   EXPECT_TRUE(shiftTab);
 }
 
+// On Wayland the client repeats a held key itself, at the compositor's rate (sway's: after
+// 600 ms, 25 a second): a key held for a second is one press and a few repeats, each a key down
+// and its text, then one release, and nothing after it.
+TEST_F(WaylandBackendTest, HeldKeyRepeatsUntilItIsReleased) {
+  Start(Compositor::Kind::Sway);
+  if (IsSkipped()) return;
+  ASSERT_TRUE(WaitWindow().found);
+  auto keyboard = VirtualKeyboard::Connect(m_compositor->SocketPath());
+  if (!keyboard) GTEST_SKIP() << "sway offers no virtual keyboard";
+  std::vector<InputEvent> events;
+  Pump(*m_backend, events, {}, 200);   // the seat announces the keyboard, its keymap follows
+  constexpr std::uint32_t kKeyA = 30;  // evdev
+  keyboard->Key(kKeyA, true);
+  Pump(*m_backend, events, {}, 1000);
+  keyboard->Key(kKeyA, false);
+  Pump(*m_backend, events, {}, 300);
+  int downs = 0, ups = 0;
+  std::u16string text;
+  bool afterRelease = false;
+  for (const InputEvent& e : events) {
+    if (e.kind == Kind::KeyDown && e.key == 'A') {
+      ++downs;
+      afterRelease = afterRelease || ups > 0;
+    }
+    if (e.kind == Kind::KeyUp && e.key == 'A') ++ups;
+    if (e.kind == Kind::Text) text += e.text;
+  }
+  EXPECT_GE(downs, 3) << "a press and at least two repeats";
+  EXPECT_LE(downs, 1 + 12) << "no more repeats than 25 a second for 400 ms allow";
+  EXPECT_EQ(text, std::u16string(static_cast<std::size_t>(downs), u'a'));
+  EXPECT_EQ(ups, 1);
+  EXPECT_FALSE(afterRelease);
+}
+
 TEST_F(WaylandBackendTest, ClipboardBothWays) {
   for (const char* tool : {"wl-copy", "wl-paste", "wtype"})
     if (!Have(tool)) GTEST_SKIP() << tool << " is not installed";
