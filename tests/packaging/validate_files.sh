@@ -48,6 +48,9 @@ case $kind in
     [ "$(entry StartupWMClass)" = norvale ] || fail "StartupWMClass must match the window's class"
     [ "$(entry Exec)" = norvale ] || fail "Exec is '$(entry Exec)'"
     [ "$(entry SingleMainWindow)" = true ] || fail "SingleMainWindow is not true"
+    # Both native back ends end the launcher's startup notification (X11's startup id, Wayland's
+    # activation token), so the entry may ask for it.
+    [ "$(entry StartupNotify)" = true ] || fail "StartupNotify is not true"
     [ -n "$(entry Keywords)" ] || fail "no Keywords"
     # Exactly one of the freedesktop.org main categories, so menus show it in one place.
     main=0
