@@ -36,6 +36,9 @@
 #include "backend/wayland/Frame.h"
 #include "backend/wayland/Keyboard.h"
 #include "backend/wayland/ShmBuffers.h"
+#include "fractional-scale-v1-client.h"
+#include "text-input-unstable-v3-client.h"
+#include "viewporter-client.h"
 #include "win/QuietThread.h"
 #include "win/Utf.h"
 #include "xdg-activation-v1-client.h"
@@ -168,6 +171,13 @@ private:
   wl_data_device_manager* m_dataDeviceManager = nullptr;
   zxdg_decoration_manager_v1* m_decorationManager = nullptr;
   xdg_activation_v1* m_activation = nullptr;
+  zwp_text_input_manager_v3* m_textInputManager = nullptr;
+  wp_viewporter* m_viewporter = nullptr;
+  wp_fractional_scale_manager_v1* m_fractionalManager = nullptr;
+  // Where the compositor offers both: the window's scale in 120ths, and the viewport that
+  // shows a buffer of that many pixels at the window's size.
+  wp_viewport* m_viewport = nullptr;
+  wp_fractional_scale_v1* m_fractional = nullptr;
 
   wl_surface* m_surface = nullptr;
   xdg_surface* m_xdgSurface = nullptr;
@@ -184,6 +194,9 @@ private:
   wl_pointer* m_pointer = nullptr;
   wl_touch* m_touch = nullptr;
   wl_keyboard* m_keyboardObject = nullptr;
+  // The input method's side (zwp_text_input_v3, where offered): text it commits arrives whole.
+  zwp_text_input_v3* m_textInput = nullptr;
+  std::string m_committed;
   Keyboard m_keyboard;
   double m_pointerX = 0;
   double m_pointerY = 0;
@@ -223,14 +236,17 @@ private:
   bool m_showAgain = false;       // the window's size or scale changed: draw it again
   std::uint32_t m_serial = 0;     // the latest input event's, for the clipboard and activation
   ScreenPlacement m_placement{};  // where the screen is in the buffer shown, for the pointer
-  int m_shownScale = 1;           // that buffer's scale
+  int m_shownScale = 1;           // that buffer's scale (rounded up where it is fractional)
+  double m_pointerScale = 1;      // buffer pixels to a surface unit
+  int m_scale120 = 0;             // the fractional scale in 120ths; 0: none offered yet
 
   // Program's thread only.
   std::span<const std::uint32_t> m_screen;
   bool m_mapped = false;
   int m_bufferScale = 0;
   bool m_frameShownHere = false;
-  PixelSize m_logical{};  // the window's own size in surface units when no configure sets one
+  bool m_viewportUsed = false;
+  int m_factor = 1;  // the factor the window opens at, in buffer pixels
   std::string m_startupToken;
 
   int m_notify = -1;  // the reader thread's (and Wake's) nudge to the program's thread
@@ -272,6 +288,12 @@ WaylandBackend::~WaylandBackend() {
   if (m_pointer != nullptr) wl_pointer_destroy(m_pointer);
   if (m_touch != nullptr) wl_touch_destroy(m_touch);
   if (m_keyboardObject != nullptr) wl_keyboard_destroy(m_keyboardObject);
+  if (m_textInput != nullptr) zwp_text_input_v3_destroy(m_textInput);
+  if (m_fractional != nullptr) wp_fractional_scale_v1_destroy(m_fractional);
+  if (m_viewport != nullptr) wp_viewport_destroy(m_viewport);
+  if (m_fractionalManager != nullptr) wp_fractional_scale_manager_v1_destroy(m_fractionalManager);
+  if (m_viewporter != nullptr) wp_viewporter_destroy(m_viewporter);
+  if (m_textInputManager != nullptr) zwp_text_input_manager_v3_destroy(m_textInputManager);
   if (m_decoration != nullptr) zxdg_toplevel_decoration_v1_destroy(m_decoration);
   if (m_toplevel != nullptr) xdg_toplevel_destroy(m_toplevel);
   if (m_xdgSurface != nullptr) xdg_surface_destroy(m_xdgSurface);
@@ -324,6 +346,16 @@ void WaylandBackend::Global(void* data, wl_registry* registry, std::uint32_t nam
   } else if (what == xdg_activation_v1_interface.name && self->m_activation == nullptr) {
     self->m_activation =
         Bind<xdg_activation_v1>(registry, name, &xdg_activation_v1_interface, version, 1);
+  } else if (what == wp_viewporter_interface.name && self->m_viewporter == nullptr) {
+    self->m_viewporter = Bind<wp_viewporter>(registry, name, &wp_viewporter_interface, version, 1);
+  } else if (what == wp_fractional_scale_manager_v1_interface.name &&
+             self->m_fractionalManager == nullptr) {
+    self->m_fractionalManager = Bind<wp_fractional_scale_manager_v1>(
+        registry, name, &wp_fractional_scale_manager_v1_interface, version, 1);
+  } else if (what == zwp_text_input_manager_v3_interface.name &&
+             self->m_textInputManager == nullptr) {
+    self->m_textInputManager = Bind<zwp_text_input_manager_v3>(
+        registry, name, &zwp_text_input_manager_v3_interface, version, 1);
   } else if (what == wl_output_interface.name) {
     self->AddOutput(name, version);
   }
@@ -473,6 +505,38 @@ std::string WaylandBackend::Open() {
   wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(m_displayOnQueue), m_queue);
   m_buffers = std::make_unique<ShmBuffers>(m_shm, m_queue);
   m_clipboard = std::make_unique<Clipboard>(m_display, m_dataDeviceManager, m_seat);
+  if (m_textInputManager != nullptr && m_seat != nullptr) {
+    m_textInput = zwp_text_input_manager_v3_get_text_input(m_textInputManager, m_seat);
+    static const zwp_text_input_v3_listener kTextInput = {
+        // Entering the window: the program takes text, so the input method may send it.
+        [](void*, zwp_text_input_v3* input, wl_surface*) {
+          zwp_text_input_v3_enable(input);
+          zwp_text_input_v3_set_content_type(input, ZWP_TEXT_INPUT_V3_CONTENT_HINT_NONE,
+                                             ZWP_TEXT_INPUT_V3_CONTENT_PURPOSE_NORMAL);
+          zwp_text_input_v3_commit(input);
+        },
+        [](void*, zwp_text_input_v3* input, wl_surface*) {
+          zwp_text_input_v3_disable(input);
+          zwp_text_input_v3_commit(input);
+        },
+        // Text being composed is the input method's to show, as on X11.
+        [](void*, zwp_text_input_v3*, const char*, std::int32_t, std::int32_t) {},
+        [](void* data, zwp_text_input_v3*, const char* text) {
+          if (text != nullptr) static_cast<WaylandBackend*>(data)->m_committed += text;
+        },
+        [](void*, zwp_text_input_v3*, std::uint32_t, std::uint32_t) {},
+        [](void* data, zwp_text_input_v3*, std::uint32_t) {
+          // The end of one change: what it committed is typed at once, whole.
+          auto* self = static_cast<WaylandBackend*>(data);
+          if (self->m_committed.empty()) return;
+          InputEvent text;
+          text.kind = InputEvent::Kind::Text;
+          text.text = Utf8ToUtf16(self->m_committed);
+          self->m_committed.clear();
+          if (!text.text.empty()) self->Queue(std::move(text));
+        }};
+    zwp_text_input_v3_add_listener(m_textInput, &kTextInput, this);
+  }
 
   // The factor is chosen in buffer pixels, so at an output scale of 2 the window's own size is
   // half of what it is in pixels, and every device pixel is whole physical pixels.
@@ -482,13 +546,28 @@ std::string WaylandBackend::Open() {
     m_bufferScale = BufferScaleLocked();
     if (!m_outputs.empty()) usable = m_outputs.front().mode;
   }
-  const int factor = ChooseScale(usable, PixelSize{0, 0}, m_options.scale);
+  m_factor = ChooseScale(usable, PixelSize{0, 0}, m_options.scale);
   const int s = m_bufferScale;
-  m_logical = PixelSize{(kScreenWidth * factor + s - 1) / s, (kScreenHeight * factor + s - 1) / s};
 
   m_surface = wl_compositor_create_surface(m_compositor);
   static const wl_surface_listener kSurface = {&WaylandBackend::Enter, &WaylandBackend::Leave};
   wl_surface_add_listener(m_surface, &kSurface, this);
+  if (m_viewporter != nullptr && m_fractionalManager != nullptr) {
+    m_viewport = wp_viewporter_get_viewport(m_viewporter, m_surface);
+    m_fractional =
+        wp_fractional_scale_manager_v1_get_fractional_scale(m_fractionalManager, m_surface);
+    static const wp_fractional_scale_v1_listener kFractional = {
+        [](void* data, wp_fractional_scale_v1*, std::uint32_t scale) {
+          auto* self = static_cast<WaylandBackend*>(data);
+          {
+            const std::lock_guard lock(self->m_mutex);
+            self->m_scale120 = static_cast<int>(std::clamp<std::uint32_t>(scale, 120, 120 * 8));
+            self->m_showAgain = true;
+          }
+          self->Notify();
+        }};
+    wp_fractional_scale_v1_add_listener(m_fractional, &kFractional, this);
+  }
   m_xdgSurface = xdg_wm_base_get_xdg_surface(m_wmBase, m_surface);
   static const xdg_surface_listener kXdgSurface = {&WaylandBackend::SurfaceConfigure};
   xdg_surface_add_listener(m_xdgSurface, &kXdgSurface, this);
@@ -635,8 +714,8 @@ void WaylandBackend::Mouse(InputEvent::Kind kind, double surfaceX, double surfac
     const std::lock_guard lock(m_mutex);
     // Surface units to buffer pixels, then to the device screen; rounding down, as X does.
     const ScreenPoint p =
-        WindowToScreen(m_placement, static_cast<int>(std::floor(surfaceX * m_shownScale)),
-                       static_cast<int>(std::floor(surfaceY * m_shownScale)));
+        WindowToScreen(m_placement, static_cast<int>(std::floor(surfaceX * m_pointerScale)),
+                       static_cast<int>(std::floor(surfaceY * m_pointerScale)));
     ev.x = p.x;
     ev.y = p.y;
     m_pending.push_back(std::move(ev));
@@ -973,8 +1052,9 @@ void WaylandBackend::ShowAgainIfAsked() {
 void WaylandBackend::Show(std::span<const ScreenRect> changed, bool whole) {
   std::uint32_t serial = 0;
   bool ack = false;
-  PixelSize size = m_logical;
+  PixelSize size;
   int scale = 1;
+  int scale120 = 0;
   bool frame = false;
   bool active = false;
   {
@@ -985,18 +1065,29 @@ void WaylandBackend::Show(std::span<const ScreenRect> changed, bool whole) {
     m_showAgain = false;
     frame = m_clientFrame;
     active = m_activated;
+    scale = BufferScaleLocked();
+    // A fractional scale sizes the buffer where the compositor draws the frame; our own frame
+    // is drawn in whole buffer pixels a unit, so it keeps the whole scale.
+    if (!frame) scale120 = m_scale120;
+    // The window's own size: the factor's pixels in surface units, rounded up.
+    const double units = scale120 > 0 ? scale120 / 120.0 : scale;
+    size = PixelSize{static_cast<int>(std::ceil(kScreenWidth * m_factor / units - 1e-9)),
+                     static_cast<int>(std::ceil(kScreenHeight * m_factor / units - 1e-9))};
     if (frame) size = PixelSize{size.width + 2 * kFrameEdge, size.height + kFrameBar + kFrameEdge};
     if (m_configured.width > 0 && m_configured.height > 0) size = m_configured;
-    scale = BufferScaleLocked();
   }
-  const PixelSize pixels{size.width * scale, size.height * scale};
+  // Whole buffer pixels: the window's size times the scale, rounded as the protocol says.
+  const PixelSize pixels = scale120 > 0 ? PixelSize{(size.width * scale120 + 60) / 120,
+                                                    (size.height * scale120 + 60) / 120}
+                                        : PixelSize{size.width * scale, size.height * scale};
+  if (scale120 > 0) scale = (scale120 + 119) / 120;
   ScreenRect content{0, 0, pixels.width, pixels.height};
   if (frame) {
     const ScreenRect c = FrameContent(size);
     content = ScreenRect{c.left * scale, c.top * scale, c.right * scale, c.bottom * scale};
   }
   if (pixels.width != m_buffers->Size().width || pixels.height != m_buffers->Size().height ||
-      scale != m_bufferScale || frame != m_frameShownHere) {
+      scale != m_bufferScale || frame != m_frameShownHere || (scale120 > 0) != m_viewportUsed) {
     m_buffers->Resize(pixels, content);
     whole = true;
   }
@@ -1020,7 +1111,16 @@ void WaylandBackend::Show(std::span<const ScreenRect> changed, bool whole) {
   // the active state) draws the window whole.
   if (frame && whole) DrawFrame(m_buffers->Pixels(*buffer), size, scale, active);
   if (ack) xdg_surface_ack_configure(m_xdgSurface, serial);
-  if (scale != m_bufferScale || !m_mapped) wl_surface_set_buffer_scale(m_surface, scale);
+  if (scale120 > 0) {
+    // The buffer at its own size in pixels, shown at the window's size by the viewport.
+    if (!m_viewportUsed || !m_mapped) wl_surface_set_buffer_scale(m_surface, 1);
+    wp_viewport_set_destination(m_viewport, size.width, size.height);
+  } else {
+    if (m_viewportUsed) wp_viewport_set_destination(m_viewport, -1, -1);
+    if (scale != m_bufferScale || !m_mapped || m_viewportUsed)
+      wl_surface_set_buffer_scale(m_surface, scale);
+  }
+  m_viewportUsed = scale120 > 0;
   m_bufferScale = scale;
   wl_surface_attach(m_surface, m_buffers->Handle(*buffer), 0, 0);
   for (const ScreenRect& r : damage) {
@@ -1035,6 +1135,7 @@ void WaylandBackend::Show(std::span<const ScreenRect> changed, bool whole) {
     const std::lock_guard lock(m_mutex);
     m_placement = m_buffers->Placement();
     m_shownScale = scale;
+    m_pointerScale = static_cast<double>(pixels.width) / std::max(size.width, 1);
     m_frameShown = frame;
     m_windowSize = size;
   }
