@@ -23,15 +23,16 @@ mapfile -t sources < <(git ls-files 'platform/*.cpp' | LC_ALL=C sort)
 [ ${#sources[@]} -gt 0 ] || { echo "update.sh: no sources (not a git checkout?)" >&2; exit 77; }
 xgettext --from-code=UTF-8 --language=C++ --keyword= --keyword=Tr --keyword=Say --keyword=End \
   --keyword=EndWith --keyword=fail --keyword=SetError:2 --package-name=norvale --sort-by-file \
-  --output="$out/program.pot" "${sources[@]}"
-xgettext --from-code=UTF-8 --sort-by-file --output="$out/desktop.pot" \
+  --add-location=file --output="$out/program.pot" "${sources[@]}"
+xgettext --from-code=UTF-8 --sort-by-file --add-location=file --output="$out/desktop.pot" \
   packaging/norvale.desktop.in packaging/norvale.metainfo.xml.in
-msgcat --use-first --sort-by-file --output-file="$out/norvale.pot" "$out/program.pot" \
-  "$out/desktop.pot"
+msgcat --use-first --sort-by-file --add-location=file --output-file="$out/norvale.pot" \
+  "$out/program.pot" "$out/desktop.pot"
 rm -f "$out/program.pot" "$out/desktop.pot"
 po4a-updatepo --format man --master packaging/norvale.1.in --master-charset UTF-8 \
-  --po "$out/man/norvale.pot" --package-name norvale 2>/dev/null >/dev/null
-# Without dates a template changes only when a text does.
+  --porefs noline --po "$out/man/norvale.pot" --package-name norvale 2>/dev/null >/dev/null
+# Without dates (and with file names but no line numbers) a template changes only when a text
+# does, so translations seldom clash when sources change.
 sed -i '/^"POT-Creation-Date:/d' "$out/norvale.pot" "$out/man/norvale.pot"
 rm -f "$out"/man/*~
 
@@ -66,11 +67,14 @@ fi
 
 for lang in "${languages[@]}"; do
   if [ -f "po/$lang.po" ]; then
-    msgmerge --quiet --update --backup=none --no-fuzzy-matching "po/$lang.po" po/norvale.pot
+    msgmerge --quiet --update --backup=none --no-fuzzy-matching --add-location=file \
+      "po/$lang.po" po/norvale.pot
   else
     msginit --no-translator --locale="$lang" --input=po/norvale.pot --output-file="po/$lang.po"
   fi
   po4a-updatepo --format man --master packaging/norvale.1.in --master-charset UTF-8 \
-    --po "po/man/$lang.po" 2>/dev/null >/dev/null
+    --porefs noline --po "po/man/$lang.po" 2>/dev/null >/dev/null
   rm -f po/man/*~
 done
+# Without dates a translation changes only when a text does.
+sed -i '/^"POT-Creation-Date:/d' po/*.po po/man/*.po
