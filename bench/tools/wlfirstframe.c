@@ -94,8 +94,10 @@ static void Libs(pid_t pid, char* out, size_t size) {
 int main(int argc, char** argv) {
   int settle_ms = 500, timeout_ms = 10000, i = 1;
   for (; i < argc && strcmp(argv[i], "--") != 0; ++i) {
-    if (strcmp(argv[i], "--settle-ms") == 0 && i + 1 < argc) settle_ms = atoi(argv[++i]);
-    else if (strcmp(argv[i], "--timeout-ms") == 0 && i + 1 < argc) timeout_ms = atoi(argv[++i]);
+    if (strcmp(argv[i], "--settle-ms") == 0 && i + 1 < argc)
+      settle_ms = atoi(argv[++i]);
+    else if (strcmp(argv[i], "--timeout-ms") == 0 && i + 1 < argc)
+      timeout_ms = atoi(argv[++i]);
   }
   if (i + 1 >= argc) {
     fprintf(stderr, "usage: norvale_wlfirstframe [--settle-ms N] [--timeout-ms N] -- program...\n");
@@ -180,8 +182,9 @@ int main(int argc, char** argv) {
     fprintf(stderr, "wlfirstframe: %s committed no buffer in time\n", command[0]);
     return 1;
   }
-  printf("first_frame_ms=%.1f start_cpu_ms=%.0f hwm_kb=%ld shmem_kb=%ld maxrss_kb=%ld threads=%ld "
-         "libs=%s\n",
-         first_ms, cpu, hwm, shmem, usage.ru_maxrss, threads, libs);
+  printf(
+      "first_frame_ms=%.1f start_cpu_ms=%.0f hwm_kb=%ld shmem_kb=%ld maxrss_kb=%ld threads=%ld "
+      "libs=%s\n",
+      first_ms, cpu, hwm, shmem, usage.ru_maxrss, threads, libs);
   return 0;
 }
