@@ -15,6 +15,7 @@ from gi.repository import GLib
 
 exe, launcher = sys.argv[1], sys.argv[2]
 artifacts = os.environ.get("NORVALE_TEST_ARTIFACTS", "/tmp")
+os.makedirs(artifacts, exist_ok=True)
 procs = []
 
 
