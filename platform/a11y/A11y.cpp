@@ -15,6 +15,7 @@
 #include "a11y/Tree.h"
 #include "a11y/TreeChanges.h"
 #include "win/QuietThread.h"
+#include "win/WinDefs.h"
 #include "window/Desktop.h"
 #include "window/WindowSystem.h"
 
@@ -69,12 +70,40 @@ void Copy(Accessibility::Impl& impl) {
   impl.channel.Publish(std::move(now), std::move(events));
 }
 
-void Observe(window::TreeMoment moment, HWND, UINT) {
+// Messages after which nothing a reader is told of can differ: questions, painting, the mouse
+// passing over, and a new picture (an image is told by its place, not its pixels), which a Morse
+// playback sends between its sleeps.
+bool ChangesNothingRead(UINT message) {
+  switch (message) {
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+    case WM_PAINT:
+    case WM_ERASEBKGND:
+    case WM_MOUSEMOVE:
+    case WM_GETDLGCODE:
+    case WM_CTLCOLORSTATIC:
+    case EM_GETSEL:
+    case LB_GETCOUNT:
+    case LB_GETCURSEL:
+    case LB_GETTEXT:
+    case LB_GETTEXTLEN:
+    case LB_GETTOPINDEX:
+    case LB_GETITEMHEIGHT:
+    case STM_SETIMAGE:
+    case STM_GETIMAGE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void Observe(window::TreeMoment moment, HWND, UINT message) {
   Accessibility::Impl* impl = g_current;
   if (impl == nullptr || impl->copying) return;
   if (moment == window::TreeMoment::AfterMessage) {
-    // Any message may change what a reader sees; the copy is made once the thread settles.
-    impl->changed = true;
+    // Any message but those that only read or paint may change what a reader sees; the copy is
+    // made once the thread settles.
+    if (!ChangesNothingRead(message)) impl->changed = true;
     return;
   }
   if (moment == window::TreeMoment::Presented && !impl->started) {

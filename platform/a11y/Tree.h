@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "win/WinTypes.h"
@@ -104,7 +105,11 @@ struct Tree {
   int focus = -1;           // the node with the focus, -1 for none
   int active = -1;          // the active window's node
 
+  // The node of a path, -1 for none: through the index once Index() made it (a list may hold
+  // tens of thousands of rows), else by looking at each.
   int Find(const std::string& path) const;
+  void Index();
+  std::unordered_map<std::string, int> byPath;
 };
 
 inline constexpr const char* kRootPath = "/org/a11y/atspi/accessible/root";

@@ -15,10 +15,20 @@
 namespace platform::a11y {
 
 int Tree::Find(const std::string& path) const {
+  if (byPath.size() == nodes.size()) {
+    const auto found = byPath.find(path);
+    return found == byPath.end() ? -1 : found->second;
+  }
   for (int i = 0; i < static_cast<int>(nodes.size()); ++i) {
     if (nodes[i].path == path) return i;
   }
   return -1;
+}
+
+void Tree::Index() {
+  byPath.clear();
+  byPath.reserve(nodes.size());
+  for (int i = 0; i < static_cast<int>(nodes.size()); ++i) byPath.emplace(nodes[i].path, i);
 }
 
 int CodePointOffset(const std::u16string& text, int unitOffset) {
@@ -370,6 +380,7 @@ Tree BuildTree(const std::string& applicationName, std::vector<HWND>& known) {
   for (HWND h : known) {
     if (::IsWindowVisible(h)) builder.AddTopLevel(h);
   }
+  tree.Index();
   return tree;
 }
 
