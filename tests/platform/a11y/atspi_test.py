@@ -274,7 +274,15 @@ set_status("ScreenReaderEnabled", False)
 set_status("IsEnabled", False)
 check(pump(5, lambda: application() is None), "the program stayed on the bus")
 check(program.poll() is None, "the program ended when the reader left")
-width = 240 * 2
+
+# A reader again, and then the accessibility bus goes away under it (its launcher ends): the
+# program runs on and says nothing.
+set_status("ScreenReaderEnabled", True)
+check(pump(5, lambda: application() is not None), "the program did not come back for a reader")
+os.killpg(procs[0].pid, signal.SIGTERM)
+procs[0].wait()
+time.sleep(1)
+check(program.poll() is None, "the program ended with the accessibility bus")
 subprocess.run(["xdotool", "mousemove", "--window", window, str((240 - 16) * 2), str(13 * 2),
                 "click", "1"], check=True)
 try:
@@ -282,6 +290,10 @@ try:
 except subprocess.TimeoutExpired:
     fail("the round ok did not end the program")
 check(code == 0, "exit status %d" % code)
+err.close()
+with open(os.path.join(artifacts, "atspi_program.err")) as said:
+    lines = [line for line in said if line.startswith("norvale")]
+check(not lines, "the program said %s" % lines)
 end_all()
 print("ok: the tree, Tab focus, the notice, typing, Phonetic, Morse, %d walks during the lamp "
       "(slowest %.1f ms)" % (walks, slowest * 1000))
