@@ -22,7 +22,8 @@ fi
 mapfile -t sources < <(git ls-files 'platform/*.cpp' | LC_ALL=C sort)
 [ ${#sources[@]} -gt 0 ] || { echo "update.sh: no sources (not a git checkout?)" >&2; exit 77; }
 xgettext --from-code=UTF-8 --language=C++ --keyword= --keyword=Tr --keyword=Say --keyword=End \
-  --keyword=EndWith --keyword=fail --keyword=SetError:2 --package-name=norvale --sort-by-file \
+  --keyword=EndWith --keyword=fail --keyword=SetError:2 --keyword=Unchecked --keyword=Refuse:3 \
+  --package-name=norvale --sort-by-file \
   --add-location=file --output="$out/program.pot" "${sources[@]}"
 xgettext --from-code=UTF-8 --sort-by-file --add-location=file --output="$out/desktop.pot" \
   packaging/norvale.desktop.in packaging/norvale.metainfo.xml.in

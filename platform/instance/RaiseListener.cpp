@@ -18,6 +18,7 @@
 
 #include "instance/RaiseProtocol.h"
 #include "win/QuietThread.h"
+#include "win/Translate.h"
 
 namespace platform::instance {
 namespace {
@@ -89,12 +90,12 @@ RaiseListener::RaiseListener(UniqueFd listening, uid_t allowedUid, RaiseHandler 
       m_readTimeoutMs(readTimeoutMs) {
   int pipeFds[2];
   if (!m_listening.Valid()) {
-    m_startFailure = "the listener has no socket";
+    m_startFailure = Tr("the listener has no socket");
     return;
   }
   if (::pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) {
     m_startFailure =
-        std::string("the listener's stop pipe could not be made: ") + std::strerror(errno);
+        std::string(Tr("the listener's stop pipe could not be made: ")) + std::strerror(errno);
     return;
   }
   m_stopRead.Reset(pipeFds[0]);
@@ -104,7 +105,7 @@ RaiseListener::RaiseListener(UniqueFd listening, uid_t allowedUid, RaiseHandler 
   } catch (const std::system_error& e) {
     // No thread: later starts find nobody answering and start on their own after their
     // retries, which is the worst that can come of it.
-    m_startFailure = std::string("the listener thread could not start: ") + e.what();
+    m_startFailure = std::string(Tr("the listener thread could not start: ")) + e.what();
   }
 }
 

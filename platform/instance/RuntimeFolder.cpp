@@ -8,11 +8,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include "win/Translate.h"
+
 namespace platform::instance {
 namespace {
 
 bool Refuse(std::string* why, const std::string& path, const char* reason) {
-  if (why != nullptr) *why = path + ": " + reason;
+  if (why != nullptr) *why = path + ": " + Tr(reason);
   return false;
 }
 

@@ -17,6 +17,7 @@
 #include "instance/InstanceName.h"
 #include "instance/RaiseRequest.h"
 #include "instance/RuntimeFolder.h"
+#include "win/Translate.h"
 
 namespace platform::instance {
 namespace {
@@ -24,7 +25,9 @@ namespace {
 Outcome Unchecked(std::string why) {
   Outcome outcome;
   outcome.status = Status::Unchecked;
-  outcome.detail = std::move(why);
+  // Said after "no check for a second start: " in the user's language, as far as the catalog has
+  // it.
+  outcome.detail = TranslatedLine(why);
   return outcome;
 }
 
@@ -100,14 +103,14 @@ Outcome CheckSingleInstance(const Options& options, RaiseHandler onRaise) {
       Outcome outcome;
       outcome.status = Status::Raised;
       if (delivery == RaiseDelivery::Waiting)
-        outcome.detail = "the running instance has not read the requests before this one yet";
+        outcome.detail = Tr("the running instance has not read the requests before this one yet");
       return outcome;
     }
     WaitAtIdlePriority(sleep, options.retryDelayMs);
   }
   Outcome outcome;
   outcome.status = Status::NoAnswer;
-  outcome.detail = "the running instance could not be reached";
+  outcome.detail = Tr("the running instance could not be reached");
   return outcome;
 }
 
