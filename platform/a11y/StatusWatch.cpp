@@ -190,7 +190,13 @@ std::optional<std::string> SessionSocketPath(std::string_view address) {
       const std::string_view pair = keys.substr(0, comma);
       keys = comma == std::string_view::npos ? std::string_view() : keys.substr(comma + 1);
       if (pair.starts_with("path=")) return Unescape(pair.substr(5));
-      if (pair.starts_with("abstract=")) return std::string(1, '\0') + Unescape(pair.substr(9));
+      if (pair.starts_with("abstract=")) {
+        // An abstract socket's name begins with a NUL. Built in two steps: GCC 12 at -O3 takes
+        // the one-expression form for an overlapping copy (a false -Wrestrict).
+        std::string name(1, '\0');
+        name += Unescape(pair.substr(9));
+        return name;
+      }
     }
   }
   return std::nullopt;
