@@ -68,7 +68,9 @@ echo "$version"
   echo "build-deb.sh: the packaged program says '$version'" >&2
   exit 1
 }
-said=$(env -u DISPLAY -u WAYLAND_DISPLAY NORVALE_BACKEND=sdl2 "$unpacked/usr/bin/norvale" 2>&1 || true)
+# (In English, whatever the caller's language: the words looked for are the English ones.)
+said=$(env -u DISPLAY -u WAYLAND_DISPLAY -u LANGUAGE LC_ALL=C.UTF-8 NORVALE_BACKEND=sdl2 \
+  "$unpacked/usr/bin/norvale" 2>&1 || true)
 case $said in
   *"cannot be loaded"* | *"is damaged"* | "")
     echo "build-deb.sh: the packaged program said: $said" >&2

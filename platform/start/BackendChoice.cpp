@@ -11,6 +11,7 @@
 #include "backend/sdl2/VideoDriver.h"
 #include "backend/wayland/Module.h"
 #include "backend/x11/X11Backend.h"
+#include "win/Translate.h"
 
 namespace platform::start {
 namespace {
@@ -51,12 +52,15 @@ std::unique_ptr<Backend> LoadModuleBackend(const char* name, const char* entry, 
   }
   if (module == nullptr) {
     if (error != nullptr)
-      *error = std::string("cannot open a display: the ") + label + " back end cannot be loaded" +
-               (tried.empty() ? std::string(" (") + name + " is not in " + searched +
-                                    (here.empty() ? "; without /proc the program's own folder "
-                                                    "is unknown)"
-                                                  : ")")
-                              : ": " + tried);
+      *error = Filled(Tr("cannot open a display: the {backend} back end cannot be loaded"),
+                      {{"backend", label}}) +
+               (!tried.empty() ? ": " + tried
+                : here.empty()
+                    ? Filled(Tr(" ({module} is not in {folders}; without /proc the program's own "
+                                "folder is unknown)"),
+                             {{"module", name}, {"folders", searched}})
+                    : Filled(Tr(" ({module} is not in {folders})"),
+                             {{"module", name}, {"folders", searched}}));
     return nullptr;
   }
   // The module stays loaded for the rest of the run: SDL keeps threads and handlers of its own,
@@ -64,7 +68,8 @@ std::unique_ptr<Backend> LoadModuleBackend(const char* name, const char* entry, 
   auto create = reinterpret_cast<NorvaleCreateSdl2BackendFn>(::dlsym(module, entry));
   if (create == nullptr) {
     if (error != nullptr)
-      *error = std::string("cannot open a display: the ") + label + " back end is damaged";
+      *error = Filled(Tr("cannot open a display: the {backend} back end is damaged"),
+                      {{"backend", label}});
     return nullptr;
   }
   char why[512] = {};

@@ -2,6 +2,8 @@
 // functions of the table. The libraries stay loaded for the rest of the process.
 #include "text/FontLibraries.h"
 
+#include "win/Translate.h"
+
 #include <dlfcn.h>
 
 #include <optional>
@@ -35,7 +37,7 @@ std::optional<FontLibraries> LoadFontLibrariesNamed(const char* freetypeName,
     void* library = ::dlopen(name, RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr && failure != nullptr) {
       const char* why = ::dlerror();
-      *failure = std::string("the font library ") + name + " cannot be loaded" +
+      *failure = Filled(Tr("the font library {name} cannot be loaded"), {{"name", name}}) +
                  (why != nullptr ? std::string(": ") + why : std::string());
     }
     return library;
