@@ -306,6 +306,14 @@ if [ "$measure" = 1 ] && have "$wlfirstframe" && have "$norvale" && command -v w
         fi
       done
     done
+    # The lamp presenting into the Wayland back end's window on the same compositor.
+    if have "$lamp"; then
+      say "lamp: $lamp_repeat playbacks of '0' and 's', idle, Wayland window"
+      env -u DISPLAY XDG_RUNTIME_DIR="$wl_dir" WAYLAND_DISPLAY=wayland-bench NORVALE_SCALE=2 \
+        "$lamp" --repeat "$lamp_repeat" --label waylandwindow --wayland-window \
+        >"$out/lamp-waylandwindow.txt" 2>"$out/lamp-waylandwindow.err" ||
+        say "the lamp benchmark failed (Wayland window; see $out/lamp-waylandwindow.err)"
+    fi
   else
     say "weston did not start (see $out/weston.log)"
   fi
@@ -466,6 +474,18 @@ if [ -s "$out/wayland.txt" ] && grep -q '^norvale_wl ' "$out/wayland.txt"; then
     row "Wayland: SDL2 back end, first frame (ms); peak memory (MB)" \
       "$(calc "$d" 1); $(calc "$dh / 1024" 1)" "native back end $(calc "$n" 1); $(calc "$nh / 1024" 1)" \
       "$(calc "$d / $n")x; $(calc "$dh / $nh")x" "-" "-"
+  fi
+  if [ -s "$out/lamp-waylandwindow.txt" ]; then
+    k=$(lamp_value waylandwindow intervals)
+    p99=$(lamp_value waylandwindow p99_abs_ms)
+    bad=$(lamp_value waylandwindow mismatched)
+    bare_p99="-"
+    [ -s "$out/lamp-idle-bare.txt" ] && bare_p99="bare sleeps $(lamp_value idle-bare p99_abs_ms)"
+    row "lamp |error|, p99 of $k intervals, idle, Wayland window (ms)" "$p99" "$bare_p99" "-" \
+      "<= 1 ms" "$(yes_no "$p99 <= 1.0 && $bad == 0")"
+    s=$(lamp_value waylandwindow setimage_max_ms)
+    row "STM_SETIMAGE to frame presented, max, idle, Wayland window (ms)" "$s" \
+      "(median $(lamp_value waylandwindow setimage_median_ms))" "-" "<= 2 ms" "$(yes_no "$s <= 2.0")"
   fi
 else
   missing_row "Wayland (Weston): start-up to first frame (ms)" "<= 1.5x weston-simple-shm" \

@@ -4,12 +4,13 @@
 // STM_SETIMAGE to its frame being presented.
 //
 //   norvale_bench_lamp [--repeat N] [--label NAME] [--load N [--load-session]] [--slice-us N]
-//                      [--timer-slack-ns N] [--bare | --window | --x11-window] [--verbose]
+//                      [--timer-slack-ns N] [--bare | --window | --x11-window | --wayland-window]
+//                      [--verbose]
 //
 // --load starts N spinning processes for the run (--load-session: each in a session of its own);
 // --slice-us and --timer-slack-ns try what the scheduler's slice and the timer slack of the
 // program's thread change; --window presents into the real SDL window as well, --x11-window into
-// the X11 back end's window; --bare runs the
+// the X11 back end's window, --wayland-window into the Wayland back end's; --bare runs the
 // peer instead of the program: the same sequence of Sleep calls on the same clock, alone. Prints
 // key=value lines (lamp.NAME.*) for bench/run.sh;
 // --verbose adds every interval on stderr.
@@ -35,6 +36,7 @@
 #include "afx/AfxRun.h"
 #include "afx/AfxWnd.h"
 #include "backend/WindowFit.h"
+#include "backend/wayland/WaylandBackend.h"
 #include "backend/x11/X11Backend.h"
 #include "clock/Clock.h"
 #include "gdi/Gdi.h"
@@ -64,6 +66,7 @@ struct Options {
   bool bare = false;
   bool window = false;
   bool x11Window = false;
+  bool waylandWindow = false;
   bool verbose = false;
 };
 
@@ -423,16 +426,19 @@ bool ParseOptions(int argc, char** argv, Options* options) {
     } else if (arg == "--x11-window") {
       options->window = true;
       options->x11Window = true;
+    } else if (arg == "--wayland-window") {
+      options->window = true;
+      options->waylandWindow = true;
     } else if (arg == "--bare") {
       options->bare = true;
     } else if (arg == "--verbose") {
       options->verbose = true;
     } else {
-      std::fprintf(
-          stderr,
-          "usage: %s [--repeat N] [--label NAME] [--load N [--load-session]] "
-          "[--slice-us N] [--timer-slack-ns N] [--bare | --window | --x11-window] [--verbose]\n",
-          argv[0]);
+      std::fprintf(stderr,
+                   "usage: %s [--repeat N] [--label NAME] [--load N [--load-session]] "
+                   "[--slice-us N] [--timer-slack-ns N] [--bare | --window | --x11-window | "
+                   "--wayland-window] [--verbose]\n",
+                   argv[0]);
       return false;
     }
   }
@@ -451,6 +457,12 @@ platform::BackendOptions DisplayOptions() {
 
 std::unique_ptr<platform::Backend> OpenDisplay(const Options& options) {
   if (!options.window) return nullptr;
+  if (options.waylandWindow) {
+    std::string error;
+    auto display = platform::wayland::CreateWaylandBackend(DisplayOptions(), &error);
+    if (!display) std::fprintf(stderr, "lamp: %s\n", error.c_str());
+    return display;
+  }
   if (options.x11Window) {
     std::string error;
     auto display = platform::x11::CreateX11Backend(DisplayOptions(), &error);
