@@ -47,23 +47,29 @@ struct SwayWindow {
   int x = 0, y = 0, width = 0, height = 0;
   std::string title;
   std::string appId;
+  bool focused = false;
+  bool urgent = false;
 };
 
-SwayWindow FindWindow(const Compositor& sway) {
+SwayWindow FindWindow(const Compositor& sway, const std::string& appId = kAppId) {
   SwayWindow w;
   const std::string out = sway.Output(
       "swaymsg -t get_tree | python3 -c '"
       "import json, sys\n"
       "def walk(n):\n"
       "    if n.get(\"app_id\") == \"" +
-      std::string(kAppId) +
+      appId +
       "\":\n"
-      "        r = n[\"rect\"]; print(r[\"x\"], r[\"y\"], r[\"width\"], r[\"height\"]); "
+      "        r = n[\"rect\"]; print(r[\"x\"], r[\"y\"], r[\"width\"], r[\"height\"], "
+      "int(n[\"focused\"]), int(n[\"urgent\"])); "
       "print(n[\"name\"]); print(n[\"app_id\"])\n"
       "    for c in n.get(\"nodes\", []) + n.get(\"floating_nodes\", []): walk(c)\n"
       "walk(json.load(sys.stdin))'");
   std::istringstream in(out);
-  if (!(in >> w.x >> w.y >> w.width >> w.height)) return w;
+  int focused = 0, urgent = 0;
+  if (!(in >> w.x >> w.y >> w.width >> w.height >> focused >> urgent)) return w;
+  w.focused = focused != 0;
+  w.urgent = urgent != 0;
   in.ignore();
   std::getline(in, w.title);
   std::getline(in, w.appId);
@@ -209,6 +215,43 @@ TEST_F(WaylandBackendTest, WindowHasTheAppIdAndTitleFromItsFirstFrame) {
   ASSERT_TRUE(w.found);
   EXPECT_EQ(w.appId, kAppId);
   EXPECT_EQ(w.title, "Norvale test");
+}
+
+// Without a token a raise asks for the user's attention, and only where it is needed: not for
+// the window that has the focus (the program raises itself once as it starts), but for one that
+// another window has taken it from.
+TEST_F(WaylandBackendTest, RaiseWithoutATokenMarksOnlyAWindowWithoutTheFocus) {
+  Start(Compositor::Kind::Sway);
+  if (IsSkipped()) return;
+  SwayWindow w = WaitWindow();
+  ASSERT_TRUE(w.found);
+  std::vector<InputEvent> events;
+  for (int i = 0; i < 50 && !w.focused; ++i) {
+    Pump(*m_backend, events, {}, 20);
+    w = FindWindow(*m_compositor);
+  }
+  ASSERT_TRUE(w.focused);
+  m_backend->Raise({});
+  Pump(*m_backend, events, {}, 300);
+  EXPECT_FALSE(FindWindow(*m_compositor).urgent) << "a window with the focus was marked";
+
+  // Another window opens and takes the focus.
+  BackendOptions other = m_options;
+  other.appId = "org.example.Other";
+  auto second = CreateWaylandBackend(other, nullptr);
+  ASSERT_TRUE(second);
+  const ScreenRect whole{0, 0, kScreenWidth, kScreenHeight};
+  second->Present(m_screen, std::span(&whole, 1));
+  for (int i = 0; i < 50 && !FindWindow(*m_compositor, "org.example.Other").focused; ++i)
+    Pump(*second, events, {}, 20);
+  Pump(*m_backend, events, {}, 100);  // the first window hears it is no longer active
+  m_backend->Raise({});
+  bool urgent = false;
+  for (int i = 0; i < 50 && !urgent; ++i) {
+    Pump(*m_backend, events, {}, 20);
+    urgent = FindWindow(*m_compositor).urgent;
+  }
+  EXPECT_TRUE(urgent);
 }
 
 // A window made larger shows the screen at the largest whole factor that fits, centred on the
