@@ -52,7 +52,7 @@ namespace {
 // to take a frame (a sync answered) or give a buffer back before Present goes on without it.
 constexpr int kConfigureTimeoutMs = 2000;
 constexpr int kTakeTimeoutMs = 2000;
-constexpr int kReleaseTimeoutMs = 1000;
+constexpr int kReleaseTimeoutMs = 100;
 // Two presses on the frame's bar this close together maximise the window (or restore it).
 constexpr std::uint32_t kDoubleClickMs = 400;
 
@@ -246,7 +246,8 @@ private:
   int m_bufferScale = 0;
   bool m_frameShownHere = false;
   bool m_viewportUsed = false;
-  int m_factor = 1;  // the factor the window opens at, in buffer pixels
+  bool m_starved = false;  // the last frame found no buffer free
+  int m_factor = 1;        // the factor the window opens at, in buffer pixels
   std::string m_startupToken;
 
   int m_notify = -1;  // the reader thread's (and Wake's) nudge to the program's thread
@@ -1093,17 +1094,29 @@ void WaylandBackend::Show(std::span<const ScreenRect> changed, bool whole) {
   }
   m_frameShownHere = frame;
   ShmBuffers::Buffer* buffer = m_buffers->Free();
-  const auto giveUp =
-      std::chrono::steady_clock::now() + std::chrono::milliseconds(kReleaseTimeoutMs);
-  while (buffer == nullptr && std::chrono::steady_clock::now() < giveUp) {
-    m_conn->Round(m_queue, {}, 50);
+  // A compositor gives a buffer back soon after the next one replaces it. One that keeps them all
+  // is waited for briefly once; while it goes on keeping them, frames are skipped at once, so a
+  // playback's timing never waits on it.
+  const auto giveUp = std::chrono::steady_clock::now() +
+                      std::chrono::milliseconds(m_starved ? 0 : kReleaseTimeoutMs);
+  while (buffer == nullptr) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          giveUp - std::chrono::steady_clock::now())
+                          .count();
+    m_conn->Round(m_queue, {}, static_cast<int>(std::max<long long>(left, 0)));
     buffer = m_buffers->Free();
+    if (left <= 0) break;
   }
+  m_starved = buffer == nullptr;
   if (buffer == nullptr) {
-    // The compositor holds every buffer and gives none back (a hidden window, a stuck
-    // compositor): this frame is skipped, and the next one is drawn whole.
+    // This frame is skipped, and the next one is drawn whole; a configure it would have
+    // answered is answered by that one.
     const std::lock_guard lock(m_mutex);
     m_showAgain = true;
+    if (ack && !m_configurePending) {
+      m_configurePending = true;
+      m_configureSerial = serial;
+    }
     return;
   }
   const std::vector<ScreenRect> damage = m_buffers->Draw(*buffer, m_screen, changed, whole);
