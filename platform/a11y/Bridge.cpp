@@ -21,6 +21,9 @@ constexpr const char* kStatusService = "org.a11y.Bus";
 constexpr const char* kStatusPath = "/org/a11y/bus";
 constexpr const char* kObjectPrefix = "/org/a11y/atspi/accessible";
 constexpr int kSettleMs = 250;
+// The longest a call of ours waits for its answer: the program's end waits for this thread, and
+// a bus that answers slower than this is treated as one without accessibility.
+constexpr std::uint64_t kCallTimeoutUs = 1000000;
 
 struct Connection {
   Bridge bridge;
@@ -123,6 +126,7 @@ void Connect(Connection& c) {
   r = b.sd.sd_bus_new(&bus);
   if (r >= 0) r = b.sd.sd_bus_set_address(bus, address.c_str());
   if (r >= 0) r = b.sd.sd_bus_set_bus_client(bus, 1);
+  if (r >= 0) r = b.sd.sd_bus_set_method_call_timeout(bus, kCallTimeoutUs);
   if (r >= 0) r = b.sd.sd_bus_start(bus);
   const char* unique = nullptr;
   if (r >= 0) r = b.sd.sd_bus_get_unique_name(bus, &unique);
@@ -198,6 +202,7 @@ void RunBridge(Channel& channel) {
   Connection c{Bridge(channel, *sd)};
   Bridge& b = c.bridge;
   if (sd->sd_bus_open_user(&b.session) < 0) return;
+  sd->sd_bus_set_method_call_timeout(b.session, kCallTimeoutUs);
   sd->sd_bus_match_signal(b.session, nullptr, kStatusService, kStatusPath,
                           "org.freedesktop.DBus.Properties", "PropertiesChanged", &OnStatusChanged,
                           &c);

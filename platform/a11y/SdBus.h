@@ -12,6 +12,7 @@ namespace platform::a11y {
   X(sd_bus_new)                       \
   X(sd_bus_set_address)               \
   X(sd_bus_set_bus_client)            \
+  X(sd_bus_set_method_call_timeout)   \
   X(sd_bus_start)                     \
   X(sd_bus_flush_close_unref)         \
   X(sd_bus_get_fd)                    \
