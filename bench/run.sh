@@ -133,8 +133,10 @@ start_a11y_bus() {
   address=$(sed -n 1p <<<"$lines")
   pid=$(sed -n 2p <<<"$lines")
   busy_pids+=("$pid")
-  DBUS_SESSION_BUS_ADDRESS=$address GSETTINGS_BACKEND=memory "$a11y_launcher" \
-    --launch-immediately >/dev/null 2>&1 &
+  # A runtime folder of its own: the launcher names the accessibility bus's socket by the
+  # display, which both buses share.
+  DBUS_SESSION_BUS_ADDRESS=$address GSETTINGS_BACKEND=memory XDG_RUNTIME_DIR=$(mktemp -d -p "$out") \
+    "$a11y_launcher" --launch-immediately >/dev/null 2>&1 &
   busy_pids+=("$!")
   for _ in $(seq 100); do
     owned=$(DBUS_SESSION_BUS_ADDRESS=$address dbus-send --session --print-reply \
