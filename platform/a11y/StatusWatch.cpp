@@ -1,5 +1,5 @@
 // The status watch's few messages: written and read in the little-endian form of the D-Bus
-// specification, every read bounds-checked, anything it does not expect ignored, and a bus that
+// wire protocol, every read bounds-checked, anything it does not expect ignored, and a bus that
 // answers otherwise than a D-Bus daemon would counted as one it cannot speak to.
 #include "a11y/StatusWatch.h"
 
