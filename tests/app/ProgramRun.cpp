@@ -69,7 +69,7 @@ LRESULT ProgramRun::SymbolSpy(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
   return ::CallWindowProc(run->m_symbolProc, hwnd, msg, wParam, lParam);
 }
 
-harness::ScriptedUser& ProgramRun::InputAt(std::uint64_t at) {
+ScriptedUser& ProgramRun::InputAt(std::uint64_t at) {
   m_inputTimes.insert(at);
   return m_user.At(at);
 }

@@ -78,7 +78,7 @@ public:
   platform::headless::HeadlessBackend& Backend() { return *m_backend; }
   // The scripted user itself, for input placed from a probe while the program runs. Unlike the
   // steps above, such input is not waited for: a probe due before it still runs first.
-  harness::ScriptedUser& User() { return m_user; }
+  ScriptedUser& User() { return m_user; }
 
   // Looks at the running program (from probes): the main dialog, a control, its screen rect.
   static HWND Dialog();
@@ -109,11 +109,11 @@ private:
   int Finish(int code);  // reports probes that never ran
   static LRESULT SymbolSpy(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   // The scripted user, placed at `at`; the time is kept so that probes know the next input.
-  harness::ScriptedUser& InputAt(std::uint64_t at);
+  ScriptedUser& InputAt(std::uint64_t at);
 
   platform::VirtualClock m_clock;
   std::unique_ptr<platform::headless::HeadlessBackend> m_backend;
-  harness::ScriptedUser m_user;
+  ScriptedUser m_user;
   std::vector<Step> m_steps;
   std::multiset<std::uint64_t> m_inputTimes;  // times of the input not yet delivered
   std::vector<std::pair<std::uint64_t, std::function<void()>>> m_probes;

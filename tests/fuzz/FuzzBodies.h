@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-namespace norvale::fuzz {
+namespace norvale::test {
 
 // The bytes as a whole .res file: validated, opened, every resource looked up and loaded the
 // ways the program can, then closed; every object made is deleted again.
@@ -41,4 +41,4 @@ inline constexpr FuzzTarget kFuzzTargets[] = {
     {"fuzz_compound_text", FuzzCompoundText},
 };
 
-}  // namespace norvale::fuzz
+}  // namespace norvale::test

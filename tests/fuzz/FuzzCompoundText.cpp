@@ -10,7 +10,7 @@
 #include "backend/x11/CompoundText.h"
 #include "win/Utf.h"
 
-namespace norvale::fuzz {
+namespace norvale::test {
 
 void FuzzCompoundText(std::span<const std::uint8_t> bytes) {
   const std::string_view in(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -36,4 +36,4 @@ void FuzzCompoundText(std::span<const std::uint8_t> bytes) {
   NV_FUZZ_CHECK(asciiIn == asciiOut, "every ASCII byte of the left half comes out as itself");
 }
 
-}  // namespace norvale::fuzz
+}  // namespace norvale::test

@@ -24,7 +24,7 @@
 #include "window/Window.h"
 #include "window/WindowSystem.h"
 
-namespace norvale::fuzz {
+namespace norvale::test {
 namespace {
 
 // More messages than any dialog needs to settle; a queue that never empties is a fault.
@@ -136,4 +136,4 @@ void FuzzDialogCreate(std::span<const std::uint8_t> bytes) {
   NV_FUZZ_CHECK(platform::gdi::LiveDcCount() == dcs, "a device context was leaked");
 }
 
-}  // namespace norvale::fuzz
+}  // namespace norvale::test

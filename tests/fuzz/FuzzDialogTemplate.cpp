@@ -8,7 +8,7 @@
 #include "TemplateWriter.h"
 #include "dialog/DialogTemplate.h"
 
-namespace norvale::fuzz {
+namespace norvale::test {
 
 void FuzzDialogTemplate(std::span<const std::uint8_t> bytes) {
   using platform::dialog::ParseDialogTemplate;
@@ -38,4 +38,4 @@ void FuzzDialogTemplate(std::span<const std::uint8_t> bytes) {
                 "a template cut short is accepted");
 }
 
-}  // namespace norvale::fuzz
+}  // namespace norvale::test

@@ -10,7 +10,7 @@
 #include "gdi/Gdi.h"
 #include "gdi/GdiInternal.h"
 
-namespace norvale::fuzz {
+namespace norvale::test {
 namespace {
 
 using platform::gdi::Surface;
@@ -143,4 +143,4 @@ void FuzzDib(std::span<const std::uint8_t> bytes) {
   NV_FUZZ_CHECK(platform::gdi::LiveDcCount() == dcs, "a device context was leaked");
 }
 
-}  // namespace norvale::fuzz
+}  // namespace norvale::test

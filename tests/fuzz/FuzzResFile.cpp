@@ -13,7 +13,7 @@
 #include "gdi/GdiInternal.h"
 #include "resource/Resource.h"
 
-namespace norvale::fuzz {
+namespace norvale::test {
 namespace {
 
 using Bytes = std::span<const std::uint8_t>;
@@ -290,4 +290,4 @@ void FuzzResFile(std::span<const std::uint8_t> bytes) {
   NV_FUZZ_CHECK(platform::gdi::LiveObjectCount() == objects, "a drawing object was leaked");
 }
 
-}  // namespace norvale::fuzz
+}  // namespace norvale::test

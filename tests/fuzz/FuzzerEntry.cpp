@@ -10,6 +10,6 @@
 #endif
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  norvale::fuzz::NORVALE_FUZZ_BODY(std::span<const std::uint8_t>(data, size));
+  norvale::test::NORVALE_FUZZ_BODY(std::span<const std::uint8_t>(data, size));
   return 0;
 }

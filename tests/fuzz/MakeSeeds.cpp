@@ -299,7 +299,7 @@ int main(int argc, char** argv) {
   }
   for (const auto& [name, dialog] : MadeTemplates()) {
     if (!WriteTemplate(out, std::string("made_") + name,
-                       norvale::fuzz::WriteDialogTemplate(dialog))) {
+                       norvale::test::WriteDialogTemplate(dialog))) {
       return 1;
     }
   }

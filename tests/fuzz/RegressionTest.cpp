@@ -15,19 +15,20 @@
 
 #include "FuzzBodies.h"
 
-namespace norvale::fuzz {
+namespace norvale::test {
 
 // Names the target in test output, found by GoogleTest next to the type.
 void PrintTo(const FuzzTarget& target, std::ostream* out) {
   *out << target.name;
 }
 
-}  // namespace norvale::fuzz
+}  // namespace norvale::test
 
 namespace {
 
 namespace fs = std::filesystem;
-using norvale::fuzz::FuzzTarget;
+
+using norvale::test::FuzzTarget;
 
 std::vector<std::uint8_t> ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -82,7 +83,7 @@ std::string TargetName(const testing::TestParamInfo<FuzzTarget>& target) {
   return std::string(target.param.name);
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay, testing::ValuesIn(norvale::fuzz::kFuzzTargets),
+INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay, testing::ValuesIn(norvale::test::kFuzzTargets),
                          TargetName);
 
 }  // namespace

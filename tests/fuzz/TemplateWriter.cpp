@@ -1,7 +1,7 @@
 // Writing a dialog template value out in the layout the parser reads.
 #include "TemplateWriter.h"
 
-namespace norvale::fuzz {
+namespace norvale::test {
 namespace {
 
 using platform::dialog::DialogItemTemplate;
@@ -82,4 +82,4 @@ std::vector<std::uint8_t> WriteDialogTemplate(const DialogTemplate& dialog) {
   return out.Take();
 }
 
-}  // namespace norvale::fuzz
+}  // namespace norvale::test

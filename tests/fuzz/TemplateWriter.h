@@ -7,10 +7,10 @@
 
 #include "dialog/DialogTemplate.h"
 
-namespace norvale::fuzz {
+namespace norvale::test {
 
 // The standard layout: header, menu, class, caption, the font when DS_SETFONT is set, then each
 // control on a 32-bit boundary from the start; padding bytes are zero.
 std::vector<std::uint8_t> WriteDialogTemplate(const platform::dialog::DialogTemplate& dialog);
 
-}  // namespace norvale::fuzz
+}  // namespace norvale::test

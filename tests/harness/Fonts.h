@@ -7,7 +7,7 @@
 #include "win/WinDefs.h"
 #include "win/WinTypes.h"
 
-namespace harness {
+namespace norvale::test {
 
 // `height` as in lfHeight: negative for the character height in pixels, positive for the cell.
 inline LOGFONT LogFont(std::u16string_view face, LONG height, LONG weight = FW_NORMAL,
@@ -20,4 +20,4 @@ inline LOGFONT LogFont(std::u16string_view face, LONG height, LONG weight = FW_N
   return lf;
 }
 
-}  // namespace harness
+}  // namespace norvale::test

@@ -12,7 +12,7 @@
 #include "WindowSystemTest.h"
 #include "window/Window.h"
 
-namespace harness {
+namespace norvale::test {
 
 class IdleStepTest : public WindowSystemTest {
 protected:
@@ -51,4 +51,4 @@ private:
   std::deque<std::function<void()>> m_steps;
 };
 
-}  // namespace harness
+}  // namespace norvale::test

@@ -12,7 +12,7 @@
 
 #include "window/Window.h"
 
-namespace harness {
+namespace norvale::test {
 
 struct Call {
   HWND hwnd;
@@ -73,4 +73,4 @@ inline LRESULT RecorderProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
-}  // namespace harness
+}  // namespace norvale::test

@@ -9,7 +9,7 @@
 
 #include "window/Window.h"
 
-namespace harness {
+namespace norvale::test {
 
 namespace {
 
@@ -21,7 +21,7 @@ platform::InputEvent Event(Kind kind) {
   return e;
 }
 
-platform::InputEvent At(Kind kind, int x, int y) {
+platform::InputEvent PointerEvent(Kind kind, int x, int y) {
   platform::InputEvent e = Event(kind);
   e.x = x;
   e.y = y;
@@ -108,19 +108,19 @@ ScriptedUser& ScriptedUser::ClickAt(int x, int y, bool shift) {
 }
 
 ScriptedUser& ScriptedUser::MouseDown(int x, int y, bool shift) {
-  platform::InputEvent e = harness::At(Kind::MouseDown, x, y);
+  platform::InputEvent e = PointerEvent(Kind::MouseDown, x, y);
   e.shift = shift;
   return Add(std::move(e));
 }
 ScriptedUser& ScriptedUser::MouseMove(int x, int y) {
-  return Add(harness::At(Kind::MouseMove, x, y));
+  return Add(PointerEvent(Kind::MouseMove, x, y));
 }
 ScriptedUser& ScriptedUser::MouseUp(int x, int y) {
-  return Add(harness::At(Kind::MouseUp, x, y));
+  return Add(PointerEvent(Kind::MouseUp, x, y));
 }
 
 ScriptedUser& ScriptedUser::Wheel(int x, int y, int notches) {
-  platform::InputEvent e = harness::At(Kind::MouseWheel, x, y);
+  platform::InputEvent e = PointerEvent(Kind::MouseWheel, x, y);
   e.wheel = notches;
   return Add(std::move(e));
 }
@@ -202,4 +202,4 @@ void ScriptedUser::DumpFramesIfFailed() const {
                dir.c_str());
 }
 
-}  // namespace harness
+}  // namespace norvale::test

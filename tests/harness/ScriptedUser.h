@@ -14,7 +14,7 @@
 #include "clock/Clock.h"
 #include "win/WinTypes.h"
 
-namespace harness {
+namespace norvale::test {
 
 class ScriptedUser {
 public:
@@ -80,4 +80,4 @@ constexpr std::uint32_t FramePixel(COLORREF c) {
   return (static_cast<std::uint32_t>(c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
 }
 
-}  // namespace harness
+}  // namespace norvale::test

@@ -11,6 +11,8 @@
 #include "window/Window.h"
 #include "window/WindowSystem.h"
 
+using namespace norvale::test;
+
 namespace {
 
 struct Seen {
@@ -45,7 +47,7 @@ LRESULT Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
-class ScriptedUserTest : public harness::WindowSystemTest {
+class ScriptedUserTest : public WindowSystemTest {
 protected:
   void SetUp() override {
     g_seen.clear();
@@ -132,11 +134,11 @@ TEST_F(ScriptedUserTest, TheScreenReadsBackAsItWasAtEachTime) {
   Run();
   EXPECT_EQ(user.PixelAt(0, 25, 35), 0xFFFFFFu);
   EXPECT_EQ(user.PixelAt(199, 25, 35), 0xFFFFFFu);
-  EXPECT_EQ(user.PixelAt(200, 25, 35), harness::FramePixel(RGB(0, 255, 0)));
+  EXPECT_EQ(user.PixelAt(200, 25, 35), FramePixel(RGB(0, 255, 0)));
   EXPECT_EQ(user.CountColor(200, RECT{20, 30, 120, 110}, 0x00FF00u), 100 * 80);
   EXPECT_EQ(user.CountColor(200, RECT{0, 0, 20, 30}, 0x00FF00u), 0);
 
-  const std::string dir = harness::ScriptedUser::ArtifactsDir() + "/harness-dump-check";
+  const std::string dir = ScriptedUser::ArtifactsDir() + "/harness-dump-check";
   std::filesystem::remove_all(dir);
   EXPECT_EQ(user.DumpFrames(dir), static_cast<int>(backend.Frames().size()));
   EXPECT_TRUE(std::filesystem::exists(dir + "/frame-0000-0ms.png"));

@@ -11,7 +11,7 @@ inline void PrintTo(const RECT& r, std::ostream* os) {
   *os << "{" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << "}";
 }
 
-namespace harness {
+namespace norvale::test {
 
 inline POINT Centre(const RECT& r) {
   return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
@@ -31,4 +31,4 @@ inline std::u16string TextOf(HWND hwnd) {
   return text;
 }
 
-}  // namespace harness
+}  // namespace norvale::test

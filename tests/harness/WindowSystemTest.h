@@ -12,7 +12,7 @@
 #include "window/Window.h"
 #include "window/WindowSystem.h"
 
-namespace harness {
+namespace norvale::test {
 
 class WindowSystemTest : public ::testing::Test {
 protected:
@@ -40,4 +40,4 @@ protected:
   ScriptedUser user{backend, clock};
 };
 
-}  // namespace harness
+}  // namespace norvale::test

@@ -5,7 +5,7 @@
 
 #include "WeightedDraw.h"
 
-namespace norvale::soak {
+namespace norvale::test {
 
 namespace {
 
@@ -125,4 +125,4 @@ std::u16string RandomLongText(std::mt19937& rng, std::size_t units) {
   return text;
 }
 
-}  // namespace norvale::soak
+}  // namespace norvale::test

@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-namespace norvale::soak {
+namespace norvale::test {
 
 // About `units` code units of everything a user or a clipboard can produce: ASCII, accented
 // letters, any BMP unit, lone high and low surrogates, proper pairs, nulls, line breaks and
@@ -17,4 +17,4 @@ std::u16string RandomText(std::mt19937& rng, std::size_t units);
 // paste of it keeps its length and a slideshow over it stays short.
 std::u16string RandomLongText(std::mt19937& rng, std::size_t units);
 
-}  // namespace norvale::soak
+}  // namespace norvale::test

@@ -12,11 +12,9 @@
 #include "shell/Shell.h"
 #include "window/Window.h"
 
-namespace norvale::soak {
+namespace norvale::test {
 
 namespace {
-
-using test::ProgramRun;
 
 int Uniform(std::mt19937& rng, int low, int high) {
   return std::uniform_int_distribution<int>(low, high)(rng);
@@ -216,7 +214,7 @@ void AddDrag(ProgramRun& run, std::mt19937& rng, std::uint64_t at, StepLog& log)
       pt = POINT{r.left + static_cast<int>(fx * (r.right - r.left - 1)),
                  r.top + static_cast<int>(fy * (r.bottom - r.top - 1))};
     }
-    harness::ScriptedUser& user = run.User().At(at).MouseDown(pt.x, pt.y);
+    ScriptedUser& user = run.User().At(at).MouseDown(pt.x, pt.y);
     for (const POINT& m : moves) {
       pt.x = std::clamp<int>(pt.x + m.x, 0, platform::kScreenWidth - 1);
       pt.y = std::clamp<int>(pt.y + m.y, platform::shell::kNavBarHeight, kPanelTop - 1);
@@ -352,7 +350,7 @@ void AddRandomSteps(ProgramRun& run, std::mt19937& rng, std::uint64_t start, std
 }
 
 Ending EndRun(ProgramRun& run, std::mt19937& rng, StepLog& log) {
-  harness::ScriptedUser& user = run.User();
+  ScriptedUser& user = run.User();
   const std::uint64_t now = run.Clock().NowMs();
   Ending ending;
   std::uint64_t at = now + static_cast<std::uint64_t>(Uniform(rng, 1, 40));
@@ -423,4 +421,4 @@ Ending EndRun(ProgramRun& run, std::mt19937& rng, StepLog& log) {
   return ending;
 }
 
-}  // namespace norvale::soak
+}  // namespace norvale::test

@@ -9,7 +9,7 @@
 
 #include "ProgramRun.h"
 
-namespace norvale::soak {
+namespace norvale::test {
 
 // What the user did, one line per step, for the message of a failing run.
 class StepLog {
@@ -28,8 +28,8 @@ private:
 // every control, row selections, keys, typing and pasting. None of them can end the program: the
 // round ok, Esc, Enter (it ends the dialog unless a push button has the focus) and close
 // requests are kept for EndRun.
-void AddRandomSteps(test::ProgramRun& run, std::mt19937& rng, std::uint64_t start,
-                    std::uint64_t end, StepLog& log);
+void AddRandomSteps(ProgramRun& run, std::mt19937& rng, std::uint64_t start, std::uint64_t end,
+                    StepLog& log);
 
 struct Ending {
   // The time the program must be gone at, or 0 when the end may wait (a last press came first,
@@ -41,6 +41,6 @@ struct Ending {
 // the round ok, Esc, Enter or the input panel's Enter key, now and then right after a press of a
 // button so that it lands inside what that press started. Later close requests follow, so a run
 // that shrugs off its ending still stops (its invariants then say why).
-Ending EndRun(test::ProgramRun& run, std::mt19937& rng, StepLog& log);
+Ending EndRun(ProgramRun& run, std::mt19937& rng, StepLog& log);
 
-}  // namespace norvale::soak
+}  // namespace norvale::test

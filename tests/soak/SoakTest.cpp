@@ -21,10 +21,8 @@
 #include "shell/Shell.h"
 #include "window/Window.h"
 
-namespace norvale::soak {
+namespace norvale::test {
 namespace {
-
-using test::ProgramRun;
 
 struct Settings {
   std::uint64_t seed = 0;
@@ -224,4 +222,4 @@ TEST(Soak, ARandomUserFindsTheProgramKeepingItsWord) {
 }
 
 }  // namespace
-}  // namespace norvale::soak
+}  // namespace norvale::test

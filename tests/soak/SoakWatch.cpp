@@ -17,11 +17,9 @@
 #include "shell/Shell.h"
 #include "window/Window.h"
 
-namespace norvale::soak {
+namespace norvale::test {
 
 namespace {
-
-using test::ProgramRun;
 
 // A window procedure is a plain function: the watch of the running program, and the
 // procedures it stands in front of (kept apart, as the windows may outlive the watch).
@@ -513,4 +511,4 @@ void SoakWatch::AfterRun(int exitCode, bool exhausted, const Ending& ending) {
   }
 }
 
-}  // namespace norvale::soak
+}  // namespace norvale::test

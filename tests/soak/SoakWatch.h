@@ -14,12 +14,12 @@
 #include "gdi/Surface.h"
 #include "win/WinTypes.h"
 
-namespace norvale::soak {
+namespace norvale::test {
 
 class SoakWatch {
 public:
   // `answerDelay`: how long the run waits before it answers a box.
-  SoakWatch(test::ProgramRun& run, StepLog& log, std::uint64_t answerDelay);
+  SoakWatch(ProgramRun& run, StepLog& log, std::uint64_t answerDelay);
   ~SoakWatch();
   SoakWatch(const SoakWatch&) = delete;
   SoakWatch& operator=(const SoakWatch&) = delete;
@@ -68,7 +68,7 @@ private:
   // Reports a broken invariant with the steps that led to `near` (by default, now).
   void Fail(const std::string& kind, const std::string& what, std::uint64_t near = UINT64_MAX);
 
-  test::ProgramRun& m_run;
+  ProgramRun& m_run;
   StepLog& m_log;
   std::uint64_t m_answerDelay;
   platform::gdi::Surface m_lampOff;
@@ -106,4 +106,4 @@ private:
   std::uint64_t m_playbacks = 0;
 };
 
-}  // namespace norvale::soak
+}  // namespace norvale::test

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <random>
 
-namespace norvale::soak {
+namespace norvale::test {
 
 template <typename Kind>
 struct Weighted {
@@ -30,4 +30,4 @@ private:
   std::discrete_distribution<int> m_draw;
 };
 
-}  // namespace norvale::soak
+}  // namespace norvale::test

@@ -20,7 +20,7 @@
 #include "dialog/Dialog.h"
 #include "window/WindowSystem.h"
 
-namespace afxtest {
+namespace norvale::test {
 
 // The application object is named after this "executable", so box captions read kAppName.
 inline constexpr const char* kExePath = "/opt/norvale-tests/AfxTest.exe";
@@ -33,13 +33,11 @@ struct SeenBox {
   HWND owner = nullptr;
 };
 
-using harness::Centre;
-using harness::TextOf;
 inline POINT Centre(HWND hwnd) {
-  return Centre(harness::WindowRect(hwnd));
+  return Centre(WindowRect(hwnd));
 }
 
-class AfxAppTest : public harness::IdleStepTest {
+class AfxAppTest : public IdleStepTest {
 protected:
   void SetUp() override {
     app.SetNameFromExecutable(kExePath);
@@ -81,4 +79,4 @@ protected:
   }
 };
 
-}  // namespace afxtest
+}  // namespace norvale::test

@@ -7,7 +7,7 @@
 
 namespace {
 
-using namespace afxtest;
+using namespace norvale::test;
 
 class CBindingDlg : public CDialog {
 public:

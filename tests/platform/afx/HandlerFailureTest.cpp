@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace afxtest;
+using namespace norvale::test;
 
 class CFailingDlg : public CDialog {
 public:

@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace afxtest;
+using namespace norvale::test;
 
 // Its "Plain" button pumps messages the way a playback does, until a close request or a command
 // (the round ok becomes one) has been handled inside it, as the program's pump returns after a

@@ -6,7 +6,7 @@
 
 namespace {
 
-using namespace afxtest;
+using namespace norvale::test;
 
 class AfxMessageBoxTest : public PlainWindowTest {
 protected:

@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace afxtest;
+using namespace norvale::test;
 
 // A dialog class with a map of its own, so that a derived class's map can chain to it. It also
 // has an entry for IDC_ONE, which the derived class's own entry must hide.

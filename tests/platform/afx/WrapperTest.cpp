@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace afxtest;
+using namespace norvale::test;
 
 class CWrapperDlg : public CDialog {
 public:

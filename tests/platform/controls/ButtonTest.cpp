@@ -9,7 +9,8 @@
 #include "gdi/Gdi.h"
 #include "window/Window.h"
 
-namespace platform::controls {
+namespace norvale::test {
+
 namespace {
 
 constexpr int kId = 1002;
@@ -187,7 +188,7 @@ TEST_F(Button, TheLabelIsCentredInItsFont) {
   ASSERT_LT(small.darkest, 64) << "black text";
   EXPECT_LE(std::abs((small.bounds.left - 0) - (client.right - small.bounds.right)), 2);
 
-  const LOGFONT lf = harness::LogFont(u"Tahoma", -16, FW_BOLD);
+  const LOGFONT lf = LogFont(u"Tahoma", -16, FW_BOLD);
   HFONT big = CreateFontIndirect(&lf);
   SendMessage(m_button, WM_SETFONT, reinterpret_cast<WPARAM>(big), TRUE);
   EXPECT_EQ(SendMessage(m_button, WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(big));
@@ -218,4 +219,4 @@ TEST_F(Button, ADisabledButtonIsGreyedAndIgnoresTheStylus) {
 }
 
 }  // namespace
-}  // namespace platform::controls
+}  // namespace norvale::test

@@ -11,7 +11,11 @@
 #include "window/Window.h"
 #include "window/WindowSystem.h"
 
-namespace platform::controls {
+namespace norvale::test {
+
+using namespace platform;
+using namespace platform::controls;
+
 namespace {
 
 struct ControlClass {
@@ -160,4 +164,4 @@ TEST_F(DestroyedInNotification, ListSelection) {
 }
 
 }  // namespace
-}  // namespace platform::controls
+}  // namespace norvale::test

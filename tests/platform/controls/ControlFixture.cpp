@@ -6,7 +6,10 @@
 #include "window/Window.h"
 #include "window/WindowSystem.h"
 
-namespace platform::controls {
+namespace norvale::test {
+
+using namespace platform;
+using namespace platform::controls;
 
 ControlFixture::ControlFixture() = default;
 ControlFixture::~ControlFixture() = default;
@@ -111,4 +114,4 @@ std::uint32_t ControlFixture::PixelAt(HWND hwnd, POINT pt) const {
   return window::Screen().at(pt.x, pt.y);
 }
 
-}  // namespace platform::controls
+}  // namespace norvale::test

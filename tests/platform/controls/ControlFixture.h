@@ -14,7 +14,7 @@
 #include "win/WinDefs.h"
 #include "win/WinTypes.h"
 
-namespace platform::controls {
+namespace norvale::test {
 
 struct Notification {
   int id;
@@ -22,7 +22,7 @@ struct Notification {
   HWND from;
 };
 
-class ControlFixture : public harness::WindowSystemTest {
+class ControlFixture : public WindowSystemTest {
 protected:
   // Made and ended out of line: one control test replaces operator new, and the back end's
   // members made inline there would meet GCC's allocation checks with it.
@@ -66,7 +66,5 @@ private:
 };
 
 // 0x00RRGGBB as pixels store it, from a COLORREF.
-using harness::FramePixel;
-using harness::TextOf;
 
-}  // namespace platform::controls
+}  // namespace norvale::test

@@ -6,7 +6,11 @@
 
 #include <string>
 
-namespace platform::controls {
+namespace norvale::test {
+
+using namespace platform;
+using namespace platform::controls;
+
 namespace {
 
 struct InsertCase {
@@ -138,4 +142,4 @@ TEST(EditBuffer, ShiftMovementKeepsTheAnchor) {
 }
 
 }  // namespace
-}  // namespace platform::controls
+}  // namespace norvale::test

@@ -10,7 +10,8 @@
 #include "text/Text.h"
 #include "window/Window.h"
 
-namespace platform::controls {
+namespace norvale::test {
+
 namespace {
 
 constexpr int kId = 1000;
@@ -403,4 +404,4 @@ TEST_F(Edit, ALongTextScrollsToKeepTheCaretInView) {
 }
 
 }  // namespace
-}  // namespace platform::controls
+}  // namespace norvale::test

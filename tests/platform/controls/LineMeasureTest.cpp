@@ -9,7 +9,11 @@
 #include "gdi/Gdi.h"
 #include "text/Text.h"
 
-namespace platform::controls {
+namespace norvale::test {
+
+using namespace platform;
+using namespace platform::controls;
+
 namespace {
 
 class LineMeasure : public ::testing::Test {
@@ -92,4 +96,4 @@ TEST_F(LineMeasure, PositionAtPicksTheNearestBoundary) {
 }
 
 }  // namespace
-}  // namespace platform::controls
+}  // namespace norvale::test

@@ -29,7 +29,8 @@ void operator delete(void* p, std::size_t) noexcept {
   std::free(p);
 }
 
-namespace platform::controls {
+namespace norvale::test {
+
 namespace {
 
 class ListBoxMemory : public ControlFixture {};
@@ -54,4 +55,4 @@ TEST_F(ListBoxMemory, ARowThatCannotBeStoredIsRefused) {
 }
 
 }  // namespace
-}  // namespace platform::controls
+}  // namespace norvale::test

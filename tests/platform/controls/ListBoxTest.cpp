@@ -12,7 +12,11 @@
 #include "window/Window.h"
 #include "window/WindowSystem.h"
 
-namespace platform::controls {
+namespace norvale::test {
+
+using namespace platform;
+using namespace platform::controls;
+
 namespace {
 
 constexpr int kId = 1001;
@@ -555,4 +559,4 @@ TEST_F(ListBox, TheFocusedRowCarriesTheFocusMark) {
 }
 
 }  // namespace
-}  // namespace platform::controls
+}  // namespace norvale::test

@@ -4,7 +4,11 @@
 
 #include "controls/ControlPaint.h"
 
-namespace platform::controls {
+namespace norvale::test {
+
+using namespace platform;
+using namespace platform::controls;
+
 namespace {
 
 constexpr RECT kBar{100, 0, 113, 200};  // 13 wide: arrows 13 high, a track of 174
@@ -74,4 +78,4 @@ TEST(ScrollBarLayout, EverythingInViewDisablesTheBar) {
 }
 
 }  // namespace
-}  // namespace platform::controls
+}  // namespace norvale::test

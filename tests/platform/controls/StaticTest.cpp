@@ -15,7 +15,10 @@
 #include "window/Window.h"
 #include "window/WindowSystem.h"
 
-namespace platform::controls {
+namespace norvale::test {
+
+using namespace platform;
+
 namespace {
 
 constexpr int kId = 1006;
@@ -349,7 +352,7 @@ TEST_F(Static, TextFollowsItsFontAndItsWindowText) {
   const RECT small = InkBounds(text, white);
   ASSERT_LT(small.left, small.right);
 
-  LOGFONT lf = harness::LogFont(u"Garamond", -16);
+  LOGFONT lf = LogFont(u"Garamond", -16);
   lf.lfCharSet = DEFAULT_CHARSET;
   HFONT big = CreateFontIndirect(&lf);
   SendMessage(text, WM_SETFONT, reinterpret_cast<WPARAM>(big), TRUE);
@@ -367,4 +370,4 @@ TEST_F(Static, TextFollowsItsFontAndItsWindowText) {
 }
 
 }  // namespace
-}  // namespace platform::controls
+}  // namespace norvale::test

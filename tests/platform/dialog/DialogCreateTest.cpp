@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace dialogtest;
+using namespace norvale::test;
 using platform::dialog::BaseUnits;
 using platform::dialog::DialogUnitsToPixels;
 using platform::dialog::MulDivRound;

@@ -20,18 +20,13 @@
 #include "window/Window.h"
 #include "window/WindowSystem.h"
 
-namespace dialogtest {
-
-using harness::Call;
-using harness::Handler;
-using harness::Rec;
-using harness::Recording;
+namespace norvale::test {
 
 // The tests' dialog procedure: the harness's recording procedure, and for what no handler
 // answers the focus default in WM_INITDIALOG and the end of the dialog with the id of any
 // button click.
 inline INT_PTR TestDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (auto answer = harness::RecordAndAnswer(hwnd, msg, wParam, lParam)) return *answer;
+  if (auto answer = RecordAndAnswer(hwnd, msg, wParam, lParam)) return *answer;
   if (msg == WM_INITDIALOG) return TRUE;
   if (msg == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
     EndDialog(hwnd, LOWORD(wParam));
@@ -51,8 +46,6 @@ inline HINSTANCE Res() {
 inline int FocusId() {
   return GetFocus() ? GetDlgCtrlID(GetFocus()) : 0;
 }
-
-using harness::TextOf;
 
 // The composed screen at a point, as last presented.
 inline std::uint32_t ScreenAt(POINT pt) {
@@ -77,7 +70,7 @@ inline LRESULT PlainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 inline constexpr const char16_t* kPlain = u"Plain";
 
 // The dialog tests' fixture: the plain class registered, the recording reset around each test.
-class DialogTest : public harness::IdleStepTest {
+class DialogTest : public IdleStepTest {
 protected:
   void SetUp() override {
     Rec() = Recording{};
@@ -152,4 +145,4 @@ private:
   std::vector<std::uint8_t> m_data;
 };
 
-}  // namespace dialogtest
+}  // namespace norvale::test

@@ -10,7 +10,7 @@
 
 namespace {
 
-using namespace dialogtest;
+using namespace norvale::test;
 
 using MessageBoxTest = DialogTest;
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace dialogtest;
+using namespace norvale::test;
 
 using ModalLoop = DialogTest;
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-using dialogtest::Bytes;
+using norvale::test::Bytes;
 using platform::dialog::DialogTemplate;
 using platform::dialog::NameOrOrdinal;
 using platform::dialog::ParseDialogTemplate;

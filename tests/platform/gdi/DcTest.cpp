@@ -6,7 +6,7 @@
 
 #include "GdiTestSupport.h"
 
-using namespace gditest;
+using namespace norvale::test;
 using platform::gdi::ClipOf;
 using platform::gdi::OriginOf;
 using platform::gdi::TargetOf;

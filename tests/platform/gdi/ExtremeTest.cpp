@@ -7,7 +7,7 @@
 
 #include "GdiTestSupport.h"
 
-using namespace gditest;
+using namespace norvale::test;
 
 namespace {
 

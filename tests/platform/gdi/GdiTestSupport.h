@@ -11,7 +11,7 @@
 #include "gdi/GdiInternal.h"
 #include "gdi/Surface.h"
 
-namespace gditest {
+namespace norvale::test {
 
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kBlack = 0x000000;
@@ -99,4 +99,4 @@ inline std::vector<std::uint8_t> MakeDib(const DibHeader& h,
   return b;
 }
 
-}  // namespace gditest
+}  // namespace norvale::test

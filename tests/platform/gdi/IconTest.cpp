@@ -5,7 +5,7 @@
 #include "GdiTestSupport.h"
 #include "gdi/DibDecoder.h"
 
-using namespace gditest;
+using namespace norvale::test;
 using platform::gdi::DecodeDib;
 using platform::gdi::DibError;
 using platform::gdi::DibKind;

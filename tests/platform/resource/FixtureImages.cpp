@@ -2,7 +2,7 @@
 // masks, in the stored layout of bitmap and icon resources.
 #include "FixtureImages.h"
 
-namespace fixtures {
+namespace norvale::test {
 namespace {
 
 void Put16(std::vector<std::uint8_t>* out, unsigned value) {
@@ -141,4 +141,4 @@ std::vector<std::uint8_t> IconGroupRecord(std::span<const GroupEntrySpec> entrie
   return record;
 }
 
-}  // namespace fixtures
+}  // namespace norvale::test

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-namespace fixtures {
+namespace norvale::test {
 
 // The 16 colours of the 4-bit images, 0x00RRGGBB.
 inline constexpr std::array<std::uint32_t, 16> kPalette = {
@@ -50,4 +50,4 @@ struct GroupEntrySpec {
 };
 std::vector<std::uint8_t> IconGroupRecord(std::span<const GroupEntrySpec> entries);
 
-}  // namespace fixtures
+}  // namespace norvale::test

@@ -12,6 +12,8 @@
 #include "gdi/GdiInternal.h"
 #include "resource/Resource.h"
 
+using namespace norvale::test;
+
 namespace {
 
 using platform::gdi::LiveObjectCount;
@@ -43,8 +45,8 @@ void ExpectFilledIcon(const std::optional<IconImage>& image, int size, int fill)
   ASSERT_EQ(image->height, size);
   ASSERT_EQ(image->argb.size(), static_cast<std::size_t>(size * size));
   EXPECT_EQ(image->argb[0] >> 24, 0u) << "the top-left pixel is masked out";
-  EXPECT_EQ(image->argb[1], 0xFF000000u | fixtures::kPalette[static_cast<std::size_t>(fill)]);
-  EXPECT_EQ(image->argb.back(), 0xFF000000u | fixtures::kPalette[static_cast<std::size_t>(fill)]);
+  EXPECT_EQ(image->argb[1], 0xFF000000u | kPalette[static_cast<std::size_t>(fill)]);
+  EXPECT_EQ(image->argb.back(), 0xFF000000u | kPalette[static_cast<std::size_t>(fill)]);
 }
 
 TEST(LoadBitmap, DecodesTheBitmapResource) {
@@ -53,14 +55,13 @@ TEST(LoadBitmap, DecodesTheBitmapResource) {
   ASSERT_NE(bitmap, nullptr);
   BITMAP info{};
   ASSERT_EQ(GetObject(bitmap, sizeof info, &info), static_cast<int>(sizeof info));
-  EXPECT_EQ(info.bmWidth, fixtures::kSmallBitmapWidth);
-  EXPECT_EQ(info.bmHeight, fixtures::kSmallBitmapHeight);
+  EXPECT_EQ(info.bmWidth, kSmallBitmapWidth);
+  EXPECT_EQ(info.bmHeight, kSmallBitmapHeight);
   const platform::gdi::Surface* pixels = platform::gdi::BitmapPixels(bitmap);
   ASSERT_NE(pixels, nullptr);
-  for (int y = 0; y < fixtures::kSmallBitmapHeight; ++y) {
-    for (int x = 0; x < fixtures::kSmallBitmapWidth; ++x) {
-      EXPECT_EQ(pixels->at(x, y),
-                fixtures::kPalette[static_cast<std::size_t>(fixtures::SmallBitmapIndex(x, y))])
+  for (int y = 0; y < kSmallBitmapHeight; ++y) {
+    for (int x = 0; x < kSmallBitmapWidth; ++x) {
+      EXPECT_EQ(pixels->at(x, y), kPalette[static_cast<std::size_t>(SmallBitmapIndex(x, y))])
           << "pixel " << x << ", " << y;
     }
   }
@@ -91,13 +92,13 @@ TEST(LoadBitmap, MissingIdsGiveNull) {
 
 // A bitmap resource cut at any length, or that is no DIB at all, decodes to nothing.
 TEST(LoadBitmap, MalformedDataGivesNull) {
-  const std::vector<std::uint8_t> dib = fixtures::SmallBitmapDib();
+  const std::vector<std::uint8_t> dib = SmallBitmapDib();
   const int before = LiveObjectCount();
   for (std::size_t cut = 0; cut < dib.size(); ++cut) {
     std::vector<std::uint8_t> data(dib.begin(), dib.begin() + static_cast<std::ptrdiff_t>(cut));
-    const restest::BuiltRes res = restest::BuildRes(
-        {{.type = std::uint16_t{RT_BITMAP_N}, .name = std::uint16_t{1}, .data = data}});
-    const restest::ExactBytes image(res.bytes);
+    const BuiltRes res =
+        BuildRes({{.type = std::uint16_t{RT_BITMAP_N}, .name = std::uint16_t{1}, .data = data}});
+    const ExactBytes image(res.bytes);
     HINSTANCE set = platform::resource::OpenResFile(image.span());
     ASSERT_NE(set, nullptr);
     EXPECT_EQ(LoadBitmap(set, MAKEINTRESOURCE(1)), nullptr) << "cut at " << cut;
@@ -140,17 +141,17 @@ INSTANTIATE_TEST_SUITE_P(Table, LoadIconSized,
 // with the given record.
 class IconSet {
 public:
-  IconSet(std::span<const fixtures::IconImageSpec> images, std::vector<std::uint8_t> group) {
-    std::vector<restest::EntrySpec> entries;
+  IconSet(std::span<const IconImageSpec> images, std::vector<std::uint8_t> group) {
+    std::vector<EntrySpec> entries;
     for (std::size_t i = 0; i < images.size(); ++i) {
       entries.push_back({.type = std::uint16_t{RT_ICON_N},
                          .name = static_cast<std::uint16_t>(i + 1),
-                         .data = fixtures::IconImage(images[i].size, images[i].fill)});
+                         .data = norvale::test::IconImage(images[i].size, images[i].fill)});
     }
     entries.push_back({.type = std::uint16_t{RT_GROUP_ICON_N},
                        .name = std::uint16_t{1},
                        .data = std::move(group)});
-    m_image.emplace(restest::BuildRes(entries).bytes);
+    m_image.emplace(BuildRes(entries).bytes);
     m_set = platform::resource::OpenResFile(m_image->span());
   }
   ~IconSet() { platform::resource::CloseResFile(m_set); }
@@ -159,32 +160,32 @@ public:
   HINSTANCE set() const { return m_set; }
 
 private:
-  std::optional<restest::ExactBytes> m_image;
+  std::optional<ExactBytes> m_image;
   HINSTANCE m_set = nullptr;
 };
 
 // A group record listing images 1, 2, ... as they are.
-std::vector<std::uint8_t> GroupOf(std::span<const fixtures::IconImageSpec> images) {
-  std::vector<fixtures::GroupEntrySpec> entries;
+std::vector<std::uint8_t> GroupOf(std::span<const IconImageSpec> images) {
+  std::vector<GroupEntrySpec> entries;
   for (std::size_t i = 0; i < images.size(); ++i) {
     entries.push_back({.size = images[i].size, .id = static_cast<std::uint16_t>(i + 1)});
   }
-  return fixtures::IconGroupRecord(entries);
+  return IconGroupRecord(entries);
 }
 
 TEST(LoadIcon, WithoutAThirtyTwoPixelImageTakesTheLargest) {
-  const fixtures::IconImageSpec images[] = {{16, 9}, {48, 10}, {24, 12}};
+  const IconImageSpec images[] = {{16, 9}, {48, 10}, {24, 12}};
   const IconSet icons(images, GroupOf(images));
   ASSERT_NE(icons.set(), nullptr);
   ExpectFilledIcon(TakeIcon(LoadIcon(icons.set(), MAKEINTRESOURCE(1))), 48, 10);
 }
 
 TEST(LoadIcon, OfSeveralThirtyTwoPixelImagesTakesTheDeepest) {
-  const fixtures::IconImageSpec images[] = {{32, 9}, {32, 12}, {32, 10}};
-  const fixtures::GroupEntrySpec group[] = {{.size = 32, .bitCount = 4, .id = 1},
-                                            {.size = 32, .bitCount = 8, .id = 2},
-                                            {.size = 32, .bitCount = 1, .id = 3}};
-  const IconSet icons(images, fixtures::IconGroupRecord(group));
+  const IconImageSpec images[] = {{32, 9}, {32, 12}, {32, 10}};
+  const GroupEntrySpec group[] = {{.size = 32, .bitCount = 4, .id = 1},
+                                  {.size = 32, .bitCount = 8, .id = 2},
+                                  {.size = 32, .bitCount = 1, .id = 3}};
+  const IconSet icons(images, IconGroupRecord(group));
   ASSERT_NE(icons.set(), nullptr);
   ExpectFilledIcon(TakeIcon(LoadIcon(icons.set(), MAKEINTRESOURCE(1))), 32, 12);
 }
@@ -198,7 +199,7 @@ struct BadGroup {
 class LoadIconMalformed : public testing::TestWithParam<BadGroup> {};
 
 TEST_P(LoadIconMalformed, GivesNullAndLeavesNothing) {
-  const fixtures::IconImageSpec images[] = {{16, 9}, {32, 12}};
+  const IconImageSpec images[] = {{16, 9}, {32, 12}};
   std::vector<std::uint8_t> group = GroupOf(images);
   GetParam().patch(&group);
   const IconSet icons(images, std::move(group));
@@ -214,39 +215,38 @@ const BadGroup kBadGroups[] = {
     {"header cut short", [](std::vector<std::uint8_t>* g) { g->resize(5); }},
     {"no images",
      [](std::vector<std::uint8_t>* g) {
-       restest::PutU16At(g, 4, 0);
+       PutU16At(g, 4, 0);
        g->resize(6);
      }},
     {"fewer entries than counted", [](std::vector<std::uint8_t>* g) { g->resize(6 + 14 + 13); }},
-    {"a count far past the end",
-     [](std::vector<std::uint8_t>* g) { restest::PutU16At(g, 4, 0xFFFF); }},
-    {"reserved not zero", [](std::vector<std::uint8_t>* g) { restest::PutU16At(g, 0, 1); }},
-    {"a cursor group", [](std::vector<std::uint8_t>* g) { restest::PutU16At(g, 2, 2); }},
+    {"a count far past the end", [](std::vector<std::uint8_t>* g) { PutU16At(g, 4, 0xFFFF); }},
+    {"reserved not zero", [](std::vector<std::uint8_t>* g) { PutU16At(g, 0, 1); }},
+    {"a cursor group", [](std::vector<std::uint8_t>* g) { PutU16At(g, 2, 2); }},
     {"images naming missing icons",
      [](std::vector<std::uint8_t>* g) {
-       restest::PutU16At(g, 6 + 12, 7);
-       restest::PutU16At(g, 6 + 14 + 12, 8);
+       PutU16At(g, 6 + 12, 7);
+       PutU16At(g, 6 + 14 + 12, 8);
      }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, LoadIconMalformed, testing::ValuesIn(kBadGroups),
-                         restest::WhatName<BadGroup>);
+                         WhatName<BadGroup>);
 
 // An icon image cut anywhere decodes to nothing; the loader hands gdi only the resource's bytes.
 TEST(LoadIcon, TruncatedImageGivesNull) {
-  const std::vector<std::uint8_t> whole = fixtures::IconImage(32, 12);
-  const fixtures::GroupEntrySpec group[] = {
+  const std::vector<std::uint8_t> whole = norvale::test::IconImage(32, 12);
+  const GroupEntrySpec group[] = {
       {.size = 32, .bytes = static_cast<std::uint32_t>(whole.size()), .id = 1}};
   const int before = LiveObjectCount();
   for (std::size_t cut : {std::size_t{0}, std::size_t{20}, std::size_t{40}, std::size_t{100},
                           whole.size() / 2, whole.size() - 1}) {
     std::vector<std::uint8_t> bits(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut));
-    const restest::BuiltRes res = restest::BuildRes(
+    const BuiltRes res = BuildRes(
         {{.type = std::uint16_t{RT_ICON_N}, .name = std::uint16_t{1}, .data = std::move(bits)},
          {.type = std::uint16_t{RT_GROUP_ICON_N},
           .name = std::uint16_t{1},
-          .data = fixtures::IconGroupRecord(group)}});
-    const restest::ExactBytes image(res.bytes);
+          .data = IconGroupRecord(group)}});
+    const ExactBytes image(res.bytes);
     HINSTANCE set = platform::resource::OpenResFile(image.span());
     ASSERT_NE(set, nullptr);
     EXPECT_EQ(LoadIcon(set, MAKEINTRESOURCE(1)), nullptr) << "cut at " << cut;

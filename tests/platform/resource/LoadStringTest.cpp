@@ -8,6 +8,8 @@
 #include "ResBuilder.h"
 #include "resource/Resource.h"
 
+using namespace norvale::test;
+
 namespace {
 
 using platform::resource::ProgramInstance;
@@ -65,12 +67,12 @@ TEST(LoadString, BlockCutShortGivesZero) {
     }
   }
   for (std::size_t cut = 0; cut <= block.size(); ++cut) {
-    const restest::BuiltRes res =
-        restest::BuildRes({{.type = std::uint16_t{RT_STRING_N},
-                            .name = std::uint16_t{1},
-                            .data = std::vector<std::uint8_t>(
-                                block.begin(), block.begin() + static_cast<std::ptrdiff_t>(cut))}});
-    const restest::ExactBytes image(res.bytes);
+    const BuiltRes res =
+        BuildRes({{.type = std::uint16_t{RT_STRING_N},
+                   .name = std::uint16_t{1},
+                   .data = std::vector<std::uint8_t>(
+                       block.begin(), block.begin() + static_cast<std::ptrdiff_t>(cut))}});
+    const ExactBytes image(res.bytes);
     HINSTANCE set = platform::resource::OpenResFile(image.span());
     ASSERT_NE(set, nullptr);
     EXPECT_EQ(Load(2, 64, set), cut == block.size() ? u"Due" : u"<none>") << "cut at " << cut;

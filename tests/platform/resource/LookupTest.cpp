@@ -9,6 +9,8 @@
 #include "resource/Resource.h"
 #include "win/HandleTable.h"
 
+using namespace norvale::test;
+
 namespace {
 
 using platform::resource::Find;
@@ -66,7 +68,7 @@ const LookupCase kLookups[] = {
     {"an empty name", RT_RCDATA, u"", std::nullopt, "<none>"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, Lookup, testing::ValuesIn(kLookups), restest::WhatName<LookupCase>);
+INSTANTIATE_TEST_SUITE_P(Table, Lookup, testing::ValuesIn(kLookups), WhatName<LookupCase>);
 
 TEST(Lookup, NullInstanceIsTheProgram) {
   const HRSRC viaNull = FindResource(nullptr, MAKEINTRESOURCE(40), RT_RCDATA);
@@ -97,13 +99,13 @@ TEST(Lookup, FindGivesTheBytesWithTheSamePreference) {
 TEST(Lookup, ImagesAreStoredAsTheResourceCompilerWritesThem) {
   const auto bitmap = Find(ProgramInstance(), RT_BITMAP_N, 10, kItalian);
   ASSERT_TRUE(bitmap);
-  const std::vector<std::uint8_t> dib = fixtures::SmallBitmapDib();
+  const std::vector<std::uint8_t> dib = SmallBitmapDib();
   EXPECT_TRUE(std::equal(bitmap->begin(), bitmap->end(), dib.begin(), dib.end()));
 
-  std::vector<fixtures::GroupEntrySpec> group;
-  for (std::size_t i = 0; i < fixtures::kTestIconImages.size(); ++i) {
-    const fixtures::IconImageSpec& wanted = fixtures::kTestIconImages[i];
-    const std::vector<std::uint8_t> image = fixtures::IconImage(wanted.size, wanted.fill);
+  std::vector<GroupEntrySpec> group;
+  for (std::size_t i = 0; i < kTestIconImages.size(); ++i) {
+    const IconImageSpec& wanted = kTestIconImages[i];
+    const std::vector<std::uint8_t> image = IconImage(wanted.size, wanted.fill);
     const auto id = static_cast<WORD>(i + 1);
     const auto stored = Find(ProgramInstance(), RT_ICON_N, id, kItalian);
     ASSERT_TRUE(stored) << "icon image " << id;
@@ -115,7 +117,7 @@ TEST(Lookup, ImagesAreStoredAsTheResourceCompilerWritesThem) {
   }
   const auto record = Find(ProgramInstance(), RT_GROUP_ICON_N, 20, kItalian);
   ASSERT_TRUE(record);
-  const std::vector<std::uint8_t> expected = fixtures::IconGroupRecord(group);
+  const std::vector<std::uint8_t> expected = IconGroupRecord(group);
   EXPECT_TRUE(std::equal(record->begin(), record->end(), expected.begin(), expected.end()));
 }
 

@@ -6,6 +6,8 @@
 
 #include "FixtureImages.h"
 
+using namespace norvale::test;
+
 namespace {
 
 bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
@@ -25,7 +27,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string dir = argv[1];
-  const bool ok = WriteFile(dir + "/small.bmp", fixtures::BitmapFile(fixtures::SmallBitmapDib())) &&
-                  WriteFile(dir + "/three.ico", fixtures::IconFile(fixtures::kTestIconImages));
+  const bool ok = WriteFile(dir + "/small.bmp", BitmapFile(SmallBitmapDib())) &&
+                  WriteFile(dir + "/three.ico", IconFile(kTestIconImages));
   return ok ? 0 : 1;
 }

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace restest {
+namespace norvale::test {
 namespace {
 
 void Put16(std::vector<std::uint8_t>* out, std::uint16_t value) {
@@ -85,4 +85,4 @@ ExactBytes::ExactBytes(std::span<const std::uint8_t> source, std::size_t size)
   std::copy_n(source.begin(), std::min(size, source.size()), m_bytes.get());
 }
 
-}  // namespace restest
+}  // namespace norvale::test

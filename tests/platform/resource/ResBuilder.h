@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-namespace restest {
+namespace norvale::test {
 
 using Name = std::variant<std::uint16_t, std::u16string>;
 
@@ -55,4 +55,4 @@ private:
   std::size_t m_size;
 };
 
-}  // namespace restest
+}  // namespace norvale::test

@@ -10,6 +10,8 @@
 #include "TestPrinters.h"
 #include "resource/Resource.h"
 
+using namespace norvale::test;
+
 namespace {
 
 using platform::resource::CloseResFile;
@@ -17,10 +19,6 @@ using platform::resource::Find;
 using platform::resource::OpenResFile;
 using platform::resource::ResError;
 using platform::resource::Validate;
-using restest::BuildRes;
-using restest::BuiltRes;
-using restest::EntrySpec;
-using restest::ExactBytes;
 
 std::vector<std::uint8_t> Bytes(std::string_view text) {
   return {text.begin(), text.end()};
@@ -91,7 +89,7 @@ TEST(ResFile, EveryCutThatDoesNotEndAnEntryIsTruncated) {
   const BuiltRes res = SampleRes();
   std::vector<bool> acceptable(res.bytes.size() + 1, false);
   acceptable[32] = true;  // just the leading entry
-  for (const restest::EntryLayout& entry : res.entries) {
+  for (const EntryLayout& entry : res.entries) {
     for (std::size_t cut = entry.dataEnd; cut <= entry.end; ++cut) acceptable[cut] = true;
   }
 
@@ -116,7 +114,7 @@ struct Malformed {
 
 // Fills [from, to) with the non-zero unit 'A', so no string there ends.
 void FillWithUnits(std::vector<std::uint8_t>* bytes, std::size_t from, std::size_t to) {
-  for (std::size_t at = from; at + 1 < to; at += 2) restest::PutU16At(bytes, at, u'A');
+  for (std::size_t at = from; at + 1 < to; at += 2) PutU16At(bytes, at, u'A');
 }
 
 class ResFileMalformed : public testing::TestWithParam<Malformed> {};
@@ -140,61 +138,61 @@ const Malformed kMalformed[] = {
      },
      ResError::NotResFile},
     {"a leading entry that carries data",
-     [](const BuiltRes&, std::vector<std::uint8_t>* b) { restest::PutU32At(b, 0, 4); },
+     [](const BuiltRes&, std::vector<std::uint8_t>* b) { PutU32At(b, 0, 4); },
      ResError::NotResFile},
     {"a leading entry with a named type",
-     [](const BuiltRes&, std::vector<std::uint8_t>* b) { restest::PutU16At(b, 8, u'X'); },
+     [](const BuiltRes&, std::vector<std::uint8_t>* b) { PutU16At(b, 8, u'X'); },
      ResError::NotResFile},
     {"HeaderSize 0",
      [](const BuiltRes& r, std::vector<std::uint8_t>* b) {
-       restest::PutU32At(b, r.entries[0].start + 4, 0);
+       PutU32At(b, r.entries[0].start + 4, 0);
      },
      ResError::BadHeaderSize},
     {"HeaderSize smaller than the fixed part",
      [](const BuiltRes& r, std::vector<std::uint8_t>* b) {
-       restest::PutU32At(b, r.entries[0].start + 4, 16);
+       PutU32At(b, r.entries[0].start + 4, 16);
      },
      ResError::BadHeaderSize},
     {"HeaderSize not a multiple of 4",
      [](const BuiltRes& r, std::vector<std::uint8_t>* b) {
-       restest::PutU32At(b, r.entries[0].start + 4, 34);
+       PutU32At(b, r.entries[0].start + 4, 34);
      },
      ResError::BadHeaderSize},
     {"HeaderSize that leaves no room for the fixed fields after the names",
      [](const BuiltRes& r, std::vector<std::uint8_t>* b) {
        // The entry is made the last one, with no data, so that reading the fixed fields from
        // wherever the header happens to end would see a complete file.
-       const restest::EntryLayout& e = r.entries[1];
+       const EntryLayout& e = r.entries[1];
        const std::size_t headerSize = e.fixedFields - e.start + 8;
-       restest::PutU32At(b, e.start, 0);
-       restest::PutU32At(b, e.start + 4, static_cast<std::uint32_t>(headerSize));
+       PutU32At(b, e.start, 0);
+       PutU32At(b, e.start + 4, static_cast<std::uint32_t>(headerSize));
        b->resize(e.start + headerSize);
      },
      ResError::BadHeaderSize},
     {"HeaderSize near 4 GiB",
      [](const BuiltRes& r, std::vector<std::uint8_t>* b) {
-       restest::PutU32At(b, r.entries[1].start + 4, 0xFFFFFFFC);
+       PutU32At(b, r.entries[1].start + 4, 0xFFFFFFFC);
      },
      ResError::Truncated},
     {"DataSize one byte past the end",
      [](const BuiltRes& r, std::vector<std::uint8_t>* b) {
-       const restest::EntryLayout& e = r.entries[3];
-       restest::PutU32At(b, e.start, static_cast<std::uint32_t>(b->size() - e.data + 1));
+       const EntryLayout& e = r.entries[3];
+       PutU32At(b, e.start, static_cast<std::uint32_t>(b->size() - e.data + 1));
      },
      ResError::Truncated},
     {"DataSize of an inner entry past the end",
      [](const BuiltRes& r, std::vector<std::uint8_t>* b) {
-       restest::PutU32At(b, r.entries[0].start, static_cast<std::uint32_t>(b->size()));
+       PutU32At(b, r.entries[0].start, static_cast<std::uint32_t>(b->size()));
      },
      ResError::Truncated},
     {"DataSize 0xFFFFFFFF, whose padding would overflow",
      [](const BuiltRes& r, std::vector<std::uint8_t>* b) {
-       restest::PutU32At(b, r.entries[3].start, 0xFFFFFFFF);
+       PutU32At(b, r.entries[3].start, 0xFFFFFFFF);
      },
      ResError::Truncated},
     {"DataSize 0xFFFFFFFD",
      [](const BuiltRes& r, std::vector<std::uint8_t>* b) {
-       restest::PutU32At(b, r.entries[2].start, 0xFFFFFFFD);
+       PutU32At(b, r.entries[2].start, 0xFFFFFFFD);
      },
      ResError::Truncated},
     {"a type string without its null",
@@ -210,25 +208,23 @@ const Malformed kMalformed[] = {
     {"a name id marker at the very end of the header",
      [](const BuiltRes& r, std::vector<std::uint8_t>* b) {
        // The type string runs up to just before the header's last unit, which is 0xFFFF.
-       const restest::EntryLayout& e = r.entries[1];
+       const EntryLayout& e = r.entries[1];
        FillWithUnits(b, e.type, e.data - 4);
-       restest::PutU16At(b, e.data - 4, 0);
-       restest::PutU16At(b, e.data - 2, 0xFFFF);
+       PutU16At(b, e.data - 4, 0);
+       PutU16At(b, e.data - 2, 0xFFFF);
      },
      ResError::BadName},
     {"an empty name string",
-     [](const BuiltRes& r, std::vector<std::uint8_t>* b) {
-       restest::PutU16At(b, r.entries[1].name, 0);
-     },
+     [](const BuiltRes& r, std::vector<std::uint8_t>* b) { PutU16At(b, r.entries[1].name, 0); },
      ResError::BadName},
     {"two entries under one type, name and language",
      [](const BuiltRes& r, std::vector<std::uint8_t>* b) {
-       restest::PutU16At(b, r.entries[2].fixedFields + 6, 0x0410);
+       PutU16At(b, r.entries[2].fixedFields + 6, 0x0410);
      },
      ResError::Duplicate},
     {"the same type and name in another language (allowed)",
      [](const BuiltRes& r, std::vector<std::uint8_t>* b) {
-       restest::PutU16At(b, r.entries[2].fixedFields + 6, 0x0407);
+       PutU16At(b, r.entries[2].fixedFields + 6, 0x0407);
      },
      ResError::None},
     {"three stray bytes after the last entry",
@@ -242,6 +238,6 @@ const Malformed kMalformed[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ResFileMalformed, testing::ValuesIn(kMalformed),
-                         restest::WhatName<Malformed>);
+                         WhatName<Malformed>);
 
 }  // namespace

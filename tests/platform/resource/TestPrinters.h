@@ -9,7 +9,7 @@
 
 #include "resource/Resource.h"
 
-namespace restest {
+namespace norvale::test {
 
 // "HeaderSize 0" -> "HeaderSize_0": gtest names allow only letters, digits and underscores.
 template <typename Case>
@@ -21,7 +21,7 @@ std::string WhatName(const testing::TestParamInfo<Case>& param) {
   return name;
 }
 
-}  // namespace restest
+}  // namespace norvale::test
 
 namespace platform::resource {
 

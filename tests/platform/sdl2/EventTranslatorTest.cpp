@@ -8,7 +8,11 @@
 
 #include "win/WinDefs.h"
 
-namespace platform::sdl2 {
+namespace norvale::test {
+
+using namespace platform;
+using namespace platform::sdl2;
+
 namespace {
 
 using Kind = InputEvent::Kind;
@@ -259,4 +263,4 @@ TEST(EventTranslator, CloseAndQuitAreCloseRequestsOtherWindowEventsNothing) {
 }
 
 }  // namespace
-}  // namespace platform::sdl2
+}  // namespace norvale::test

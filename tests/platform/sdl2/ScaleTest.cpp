@@ -5,7 +5,11 @@
 
 #include <vector>
 
-namespace platform::sdl2 {
+namespace norvale::test {
+
+using namespace platform;
+using namespace platform::sdl2;
+
 namespace {
 
 TEST(ClipToScreen, CutsToTheScreen) {
@@ -85,4 +89,4 @@ TEST_F(ScaleRectTest, EmptyRectanglesWriteNothing) {
 }
 
 }  // namespace
-}  // namespace platform::sdl2
+}  // namespace norvale::test

@@ -14,7 +14,11 @@
 #include <thread>
 #include <vector>
 
-namespace platform::sdl2 {
+namespace norvale::test {
+
+using namespace platform;
+using namespace platform::sdl2;
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -421,4 +425,4 @@ TEST(Sdl2BackendCreate, ScaleComesFromTheDisplayUnlessSet) {
 }
 
 }  // namespace
-}  // namespace platform::sdl2
+}  // namespace norvale::test

@@ -20,7 +20,11 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
-namespace platform::sdl2 {
+namespace norvale::test {
+
+using namespace platform;
+using namespace platform::sdl2;
+
 namespace {
 
 bool Have(const char* tool) {
@@ -126,4 +130,4 @@ TEST(Sdl2SmallScreen, TheWindowsTopLeftCornerStaysOnTheScreen) {
 }
 
 }  // namespace
-}  // namespace platform::sdl2
+}  // namespace norvale::test

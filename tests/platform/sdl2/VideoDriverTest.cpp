@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
-namespace platform::sdl2 {
+namespace norvale::test {
+
+using namespace platform;
+using namespace platform::sdl2;
+
 namespace {
 
 TEST(VideoDriverShowsWindow, OnlyDummyAndOffscreenAreInvisible) {
@@ -27,4 +31,4 @@ TEST(VideoDriverShowsWindow, OnlyDummyAndOffscreenAreInvisible) {
 }
 
 }  // namespace
-}  // namespace platform::sdl2
+}  // namespace norvale::test

@@ -5,7 +5,11 @@
 
 #include <string>
 
-namespace platform::sdl2 {
+namespace norvale::test {
+
+using namespace platform;
+using namespace platform::sdl2;
+
 namespace {
 
 // The X protocol's error codes (X.h's macros would clash with GoogleTest's names).
@@ -43,4 +47,4 @@ TEST(WindowLossMessage, OnlyTheWatchedWindowHavingGone) {
 }
 
 }  // namespace
-}  // namespace platform::sdl2
+}  // namespace norvale::test

@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace shelltest;
+using namespace norvale::test;
 
 using InputPanel = ShellTest;
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-using namespace shelltest;
+using namespace norvale::test;
 
 using NavigationBar = ShellTest;
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-using namespace shelltest;
+using namespace norvale::test;
 
 using ShellDialog = ShellTest;
 

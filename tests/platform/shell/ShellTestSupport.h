@@ -23,11 +23,7 @@
 #include "shell/Shell.h"
 #include "window/WindowSystem.h"
 
-namespace shelltest {
-
-using harness::Centre;
-using harness::TextOf;
-using harness::WindowRect;
+namespace norvale::test {
 
 inline bool IsEmpty(const RECT& r) {
   return r.right <= r.left || r.bottom <= r.top;
@@ -95,7 +91,7 @@ inline POINT KeyCentre(char16_t key) {
   return POINT{-1, -1};
 }
 
-class ShellTest : public harness::IdleStepTest {
+class ShellTest : public IdleStepTest {
 protected:
   void SetUp() override {
     app.SetNameFromExecutable("/opt/norvale-tests/ShellTest");
@@ -116,4 +112,4 @@ protected:
   CWinApp app;
 };
 
-}  // namespace shelltest
+}  // namespace norvale::test

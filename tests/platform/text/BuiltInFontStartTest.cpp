@@ -11,11 +11,11 @@
 #include "text/BakedFace.h"
 #include "text/FontCatalog.h"
 
+using namespace norvale::test;
+
 namespace {
 
 using namespace platform::text;
-using harness::LogFont;
-using texttest::TextSurface;
 
 // Whether a library whose file name holds `name` is mapped into this process.
 bool Mapped(const std::string& name) {
@@ -50,8 +50,8 @@ TEST(BuiltInFontStart, TheFontLibrariesLoadWithTheFirstCharacterOutsideTheTable)
     int extents[4] = {};
     SIZE size{};
     GetTextExtentExPoint(s.dc, u"abcd", 4, 15, &fit, extents, &size);
-    EXPECT_GT(texttest::MetricsOf(s.dc).tmHeight, 0);
-    EXPECT_TRUE(texttest::InkOn(s.surface).Any());
+    EXPECT_GT(MetricsOf(s.dc).tmHeight, 0);
+    EXPECT_TRUE(InkOn(s.surface).Any());
     EXPECT_TRUE(DescribeFace(lf).file[0] != '\0');
   }
   EXPECT_FALSE(FontLibrariesStarted()) << "built-in text started fontconfig or FreeType";
@@ -63,7 +63,7 @@ TEST(BuiltInFontStart, TheFontLibrariesLoadWithTheFirstCharacterOutsideTheTable)
   EXPECT_TRUE(FontLibrariesStarted());
   EXPECT_TRUE(Mapped("libfreetype"));
   EXPECT_TRUE(Mapped("libfontconfig"));
-  EXPECT_TRUE(texttest::InkOn(s.surface).Any());
+  EXPECT_TRUE(InkOn(s.surface).Any());
 }
 
 }  // namespace

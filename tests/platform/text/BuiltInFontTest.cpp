@@ -15,8 +15,8 @@
 namespace {
 
 using namespace platform::text;
-using harness::LogFont;
-using texttest::TextSurface;
+using norvale::test::LogFont;
+using norvale::test::TextSurface;
 
 LOGFONT LogFontOf(const BakedFace& face) {
   LOGFONT lf{};
@@ -144,7 +144,7 @@ TEST_F(BuiltInFonts, CharactersOutsideTheTableDrawAsTheMapperDrawsThem) {
         TextSurface s(200, 30, lf);
         SetTextColor(s.dc, RGB(0x20, 0x40, 0x90));
         TextOut(s.dc, 3, 4, text.data(), static_cast<int>(text.size()));
-        *extent = texttest::ExtentOf(s.dc, text);
+        *extent = norvale::test::ExtentOf(s.dc, text);
         return s.surface.pixels;
       };
       SIZE builtExtent{};

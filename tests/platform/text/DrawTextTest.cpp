@@ -8,7 +8,7 @@
 
 #include "TextTestSupport.h"
 
-using namespace texttest;
+using namespace norvale::test;
 
 namespace {
 

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
-namespace platform::text {
+namespace norvale::test {
+
+using namespace platform;
+using namespace platform::text;
+
 namespace {
 
 TEST(FontLibraries, AFailedLoadNamesTheLibraryAndWhy) {
@@ -33,4 +37,4 @@ TEST(FontLibraries, AFailedLoadNamesTheLibraryAndWhy) {
 }
 
 }  // namespace
-}  // namespace platform::text
+}  // namespace norvale::test

@@ -9,10 +9,12 @@
 #include "text/FontMapper.h"
 #include "text/Text.h"
 
-namespace platform::text {
-namespace {
+namespace norvale::test {
 
-using harness::LogFont;
+using namespace platform;
+using namespace platform::text;
+
+namespace {
 
 TEST(FontMapper, GaramondIsSubstitutedByASerifFace) {
   const FaceInfo info = DescribeFace(LogFont(u"Garamond", -16));
@@ -89,4 +91,4 @@ TEST(FontMapper, WeightFromSixHundredIsBold) {
 }
 
 }  // namespace
-}  // namespace platform::text
+}  // namespace norvale::test

@@ -9,10 +9,12 @@
 #include "text/FontMapper.h"
 #include "text/Utf16.h"
 
-namespace platform::text {
-namespace {
+namespace norvale::test {
 
-using harness::LogFont;
+using namespace platform;
+using namespace platform::text;
+
+namespace {
 
 RealizedFont& Tahoma(LONG height = -11, LONG weight = FW_NORMAL, bool italic = false) {
   return FontMapper::Instance().FontFor(LogFont(u"Tahoma", height, weight, italic));
@@ -129,4 +131,4 @@ TEST(Glyphs, SurrogatePairsDecodeToOneCodePoint) {
 }
 
 }  // namespace
-}  // namespace platform::text
+}  // namespace norvale::test

@@ -7,7 +7,7 @@
 
 #include "TextTestSupport.h"
 
-using namespace texttest;
+using namespace norvale::test;
 
 namespace {
 

@@ -16,8 +16,8 @@
 
 namespace {
 
-using harness::LogFont;
-using texttest::TextSurface;
+using norvale::test::LogFont;
+using norvale::test::TextSurface;
 
 std::atomic<int> g_said{0};
 void Count() {

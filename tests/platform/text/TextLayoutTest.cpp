@@ -7,7 +7,11 @@
 
 #include "text/TextLayout.h"
 
-namespace platform::text {
+namespace norvale::test {
+
+using namespace platform;
+using namespace platform::text;
+
 namespace {
 
 // Every unit 10 px wide, except the second unit of a surrogate pair, which adds nothing.
@@ -146,4 +150,4 @@ TEST(TextLayout, StripsMnemonicPrefixes) {
 }
 
 }  // namespace
-}  // namespace platform::text
+}  // namespace norvale::test

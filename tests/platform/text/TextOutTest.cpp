@@ -4,7 +4,7 @@
 
 #include "TextTestSupport.h"
 
-using namespace texttest;
+using namespace norvale::test;
 
 namespace {
 

@@ -12,11 +12,9 @@
 #include "gdi/Surface.h"
 #include "text/Text.h"
 
-namespace texttest {
+namespace norvale::test {
 
 constexpr std::uint32_t kWhite = 0xFFFFFF;
-
-using harness::LogFont;
 
 // A surface filled with `ground`, a DC drawing on it (origin and clip as given), and a font
 // selected into the DC; all released at the end of the test.
@@ -102,4 +100,4 @@ inline TEXTMETRIC MetricsOf(HDC dc) {
   return tm;
 }
 
-}  // namespace texttest
+}  // namespace norvale::test

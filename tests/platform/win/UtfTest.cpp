@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
-namespace platform {
+namespace norvale::test {
+
+using namespace platform;
+
 namespace {
 
 using namespace std::string_view_literals;
@@ -85,4 +88,4 @@ TEST(Utf, LoneSurrogatesBecomeReplacementsGoingOut) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace norvale::test

@@ -10,7 +10,10 @@
 #include "win/Rect.h"
 #include "win/Utf.h"
 
-namespace platform {
+namespace norvale::test {
+
+using namespace platform;
+
 namespace {
 
 bool Same(const RECT& a, const RECT& b) {
@@ -84,4 +87,4 @@ TEST(Color, ColorRefAndPixelSwapRedAndBlue) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace norvale::test

@@ -7,7 +7,7 @@
 
 #include "WindowTestSupport.h"
 
-namespace wintest {
+namespace norvale::test {
 namespace {
 
 using CompositionTest = WindowManagerTest;
@@ -239,4 +239,4 @@ TEST_F(CompositionTest, TheFrameIsDrawnBeforeTheClientIsPainted) {
 }
 
 }  // namespace
-}  // namespace wintest
+}  // namespace norvale::test

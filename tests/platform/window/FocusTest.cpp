@@ -2,7 +2,7 @@
 // the foreground window, capture changes, and the top-level hook the shell listens to.
 #include "WindowTestSupport.h"
 
-namespace wintest {
+namespace norvale::test {
 namespace {
 
 using FocusTest = WindowManagerTest;
@@ -114,4 +114,4 @@ TEST_F(FocusTest, TheHookHearsOfTopLevelsOnly) {
 }
 
 }  // namespace
-}  // namespace wintest
+}  // namespace norvale::test

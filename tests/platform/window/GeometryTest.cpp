@@ -3,7 +3,7 @@
 #include "WindowTestSupport.h"
 #include "gdi/GdiInternal.h"
 
-namespace wintest {
+namespace norvale::test {
 namespace {
 
 using GeometryTest = WindowManagerTest;
@@ -139,4 +139,4 @@ TEST_F(GeometryTest, SystemColoursAndTheirPermanentBrushes) {
 }
 
 }  // namespace
-}  // namespace wintest
+}  // namespace norvale::test

@@ -3,7 +3,7 @@
 // TranslateMessage; and input made while the program sleeps arriving only afterwards.
 #include "WindowTestSupport.h"
 
-namespace wintest {
+namespace norvale::test {
 namespace {
 
 class InputTest : public WindowManagerTest {
@@ -272,4 +272,4 @@ TEST_F(InputTest, InputMadeDuringSleepArrivesOnlyAtTheNextPeek) {
 }
 
 }  // namespace
-}  // namespace wintest
+}  // namespace norvale::test

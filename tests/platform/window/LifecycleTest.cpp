@@ -2,7 +2,7 @@
 // stale handles, ownership, classes, window data and the relations of the tree.
 #include "WindowTestSupport.h"
 
-namespace wintest {
+namespace norvale::test {
 namespace {
 
 using LifecycleTest = WindowManagerTest;
@@ -279,4 +279,4 @@ TEST_F(LifecycleTest, TextGoesThroughTheProcedureAndStopStartsTheNextRunClean) {
 }
 
 }  // namespace
-}  // namespace wintest
+}  // namespace norvale::test

@@ -2,7 +2,7 @@
 // validation ending the paints, paint order, the background erase, and the clip of paint DCs.
 #include "WindowTestSupport.h"
 
-namespace wintest {
+namespace norvale::test {
 namespace {
 
 using PaintTest = WindowManagerTest;
@@ -208,4 +208,4 @@ TEST_F(PaintTest, MovingAChildRepaintsBothItsOldAndItsNewPlace) {
 }
 
 }  // namespace
-}  // namespace wintest
+}  // namespace norvale::test

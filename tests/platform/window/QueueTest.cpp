@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace wintest {
+namespace norvale::test {
 namespace {
 
 using QueueTest = WindowManagerTest;
@@ -199,4 +199,4 @@ TEST_F(QueueTest, TheTimeOfAMessageIsTheTickWhenItWasPosted) {
 }
 
 }  // namespace
-}  // namespace wintest
+}  // namespace norvale::test

@@ -8,7 +8,7 @@
 #include "WindowTestSupport.h"
 #include "window/WindowSystem.h"
 
-namespace wintest {
+namespace norvale::test {
 namespace {
 
 std::vector<std::string>& Ended() {
@@ -48,4 +48,4 @@ TEST_F(RunStateTest, IsOnePerRunAndEndsAfterTheWindowsNewestFirst) {
 }
 
 }  // namespace
-}  // namespace wintest
+}  // namespace norvale::test

@@ -13,19 +13,13 @@
 #include "window/Window.h"
 #include "window/WindowSystem.h"
 
-namespace wintest {
-
-using harness::Call;
-using harness::Handler;
-using harness::Rec;
-using harness::RecorderProc;
-using harness::Recording;
+namespace norvale::test {
 
 inline constexpr const char16_t* kRecorder = u"Recorder";
 
 // The window system on the headless back end, with the recording class registered and the
 // recording reset around each test.
-class WindowManagerTest : public harness::WindowSystemTest {
+class WindowManagerTest : public WindowSystemTest {
 protected:
   void SetUp() override {
     Rec() = Recording{};
@@ -75,4 +69,4 @@ inline Handler PaintWith(COLORREF color) {
   };
 }
 
-}  // namespace wintest
+}  // namespace norvale::test
