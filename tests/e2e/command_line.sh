@@ -6,14 +6,8 @@
 set -uo pipefail
 exe=$1
 version=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# A runtime folder of its own, so a copy another test has running does not count as this one's.
-mkdir -m 700 "$work/run"
-export XDG_RUNTIME_DIR=$work/run
+source "$(dirname "$0")/lib.sh"
+make_work
 
 # Runs the program with no display at all and a time limit; sets rc, out and err.
 run() {

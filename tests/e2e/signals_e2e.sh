@@ -13,9 +13,8 @@ sanitized=${3:-OFF}  # the sanitizers reserve terabytes of address space: no uli
 limit_ms=100
 [ "$sanitized" = "ON" ] && limit_ms=1000
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-command -v Xvfb >/dev/null || { echo "Xvfb is not installed"; exit 77; }
-command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 77; }
+source "$(dirname "$0")/lib.sh"
+need_tools Xvfb xdotool xdpyinfo import convert
 
 # Background jobs started with job control on keep SIGINT as it is, instead of having it
 # ignored; it is on only while starting them, so that no job notice reaps one before its wait.
@@ -26,32 +25,17 @@ spawn() {
   set +m
 }
 
-# The server picks a free display number itself and writes it to fd 3.
-runtime=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$runtime/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 200); do grep -q '^[0-9]' "$runtime/display" 2>/dev/null && break; sleep 0.05; done
-number=$(head -n 1 "$runtime/display")
-[[ "$number" =~ ^[0-9]+$ ]] || fail "Xvfb gave no display number"
-display=":$number"
 program=""
-cleanup() {
-  [ -n "$program" ] && kill -KILL "$program" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-  rm -rf "$runtime"
-}
-trap cleanup EXIT
-export DISPLAY=$display
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
-xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
-# A runtime folder of this test's own, so no other copy of the program counts as running.
-export XDG_RUNTIME_DIR=$runtime
+end_program() { [ -n "$program" ] && kill -KILL "$program" 2>/dev/null || true; }
+e2e_cleanup=end_program
+make_work
+start_xvfb 1024x768x24
 
 start() {
   spawn env NORVALE_SCALE=1 "$exe"
-  window=$(xdotool search --sync --onlyvisible --name '^norvale$' | head -n 1)
+  window=$(window_named '^norvale$')
   [ -n "$window" ] || fail "no window"
-  sleep 0.3
+  wait_painted "$window"
 }
 
 # Waits for the program to end (at most 5 s); sets rc to its exit status.
@@ -83,6 +67,14 @@ signal_and_time() {
   elapsed=$(( (t1 - t0) / 1000000 ))
 }
 
+# At scale 1: the lamp's picture, where a slideshow shows its signs; a point of the caption of
+# "Must select one row", and of the notice's.
+lamp=40x40+160+88
+# Waits for the slideshow's first sign to replace the lamp ($1: the lamp's digest before).
+slideshow_shown() { wait_changed "$window" "$lamp" "$1" || fail "no slideshow"; }
+box_shown() { wait_until 5 deep_blue_at "$window" 120 116 || fail "no box"; }
+notice_shown() { wait_until 5 deep_blue_at "$window" 120 60 || fail "no notice"; }
+
 # Tab order from the edit: the list, "Phonetic", "?", "Morse", "Sign".
 press() { xdotool key --window "$window" --delay 20 $(printf 'Tab %.0s' $(seq "$1")) space; }
 
@@ -103,16 +95,17 @@ for sig in TERM INT; do
 
   # A slideshow of 20 letters takes 12 s.
   start
+  unlit=$(region_digest "$window" "$lamp")
   xdotool type --window "$window" --delay 5 "abcdefghijabcdefghij"
   press 5
-  sleep 0.5
+  slideshow_shown "$unlit"
   signal_and_time "$sig"
   ended_promptly "during a slideshow"
 
   # "Morse" without a selected row opens "Must select one row".
   start
   press 4
-  sleep 0.3
+  box_shown
   signal_and_time "$sig"
   ended_promptly "with a box open"
 done
@@ -120,7 +113,7 @@ done
 # The window's close button with the notice open: the notice and the dialog close.
 start
 press 3
-sleep 0.3
+notice_shown
 "$xclose" "$window"
 await_end "closing the window with the notice open"
 [ "$rc" -eq 0 ] || fail "closing the window with the notice open: exit status $rc"
@@ -129,11 +122,12 @@ await_end "closing the window with the notice open"
 # makes xkbcommon say so on standard error): the line goes nowhere, not into the X connection,
 # and the program still answers the close button.
 spawn bash -c 'exec env LC_ALL=xx_XX.UTF-8 NORVALE_SCALE=1 "$1" >&- 2>&-' closed "$exe"
-window=$(xdotool search --sync --onlyvisible --name '^norvale$' | head -n 1)
+window=$(window_named '^norvale$')
 [ -n "$window" ] || fail "no window with the standard streams closed"
-sleep 0.3
+wait_painted "$window"
+edit=$(region_digest "$window" 100x10+14+40)
 xdotool type --window "$window" --delay 20 "ab"
-sleep 0.3
+wait_changed "$window" 100x10+14+40 "$edit" || fail "the keys did not reach the text box"
 "$xclose" "$window"
 await_end "with the standard streams closed"
 [ "$rc" -eq 0 ] || fail "with the standard streams closed: exit status $rc"
@@ -141,15 +135,17 @@ await_end "with the standard streams closed"
 if [ "$sanitized" != "ON" ]; then
   for limit in 300000 200000; do
     spawn bash -c 'ulimit -v "$1" && exec env NORVALE_SCALE=1 "$2"' limit "$limit" "$exe"
-    window=$(xdotool search --sync --onlyvisible --name '^norvale$' | head -n 1)
+    window=$(window_named '^norvale$')
     [ -n "$window" ] || fail "no window under ulimit -v $limit"
-    sleep 0.3
+    wait_painted "$window"
     # A long text typed while the program is stopped reaches it all at once when it goes on,
     # each character's change pumping the next one nested inside it; the program then still
     # answers the close button.
     kill -STOP "$program"
     xdotool type --window "$window" --delay 0 "$(head -c 15000 /dev/zero | tr '\0' 'a')"
     kill -CONT "$program"
+    # How far the program has got through the burst shows nowhere outside it: half a second
+    # is long enough for the nesting to have run out of stack, were it going to.
     sleep 0.5
     kill -0 "$program" 2>/dev/null || fail "under ulimit -v $limit the burst ended the program"
     "$xclose" "$window"

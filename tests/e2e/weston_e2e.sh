@@ -14,7 +14,7 @@ backend=${2:-wayland}
 artifacts=${NORVALE_TEST_ARTIFACTS:-/tmp}/e2e-weston-$backend
 mkdir -p "$artifacts"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/lib.sh"
 
 for tool in Xvfb weston xdotool import convert; do
   command -v "$tool" >/dev/null ||

@@ -10,8 +10,8 @@ exe=$1
 xclose=$2
 artifacts=${NORVALE_TEST_ARTIFACTS:-/tmp}/e2e
 mkdir -p "$artifacts"
+source "$(dirname "$0")/lib.sh"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
 # Reaps the program after an ordinary end, which must have exit status 0.
 reap_ok() {
   local rc=0
@@ -29,37 +29,20 @@ set -e
 echo "$msg" | grep -q "^norvale: cannot open a display" || fail "unexpected message: $msg"
 [ "$(echo "$msg" | wc -l)" -eq 1 ] || fail "more than one line: $msg"
 
-command -v Xvfb >/dev/null || { echo "Xvfb is not installed"; exit 77; }
-# The server picks a free display number itself and writes it to fd 3: a number made up here
-# could be one another test's server holds, whose end would then end this program too.
-work=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
+need_tools Xvfb xdotool xdpyinfo xprop import convert
 program=""
-cleanup() {
-  [ -n "$program" ] && kill "$program" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-for _ in $(seq 200); do grep -q '^[0-9]' "$work/display" 2>/dev/null && break; sleep 0.05; done
-number=$(head -n 1 "$work/display")
-[[ "$number" =~ ^[0-9]+$ ]] || fail "Xvfb gave no display number"
-export DISPLAY=":$number"
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
-xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
-
-# A runtime folder of its own, so a copy another test has running does not count as this one's.
-mkdir -m 700 "$work/run"
-export XDG_RUNTIME_DIR=$work/run
+end_program() { [ -n "$program" ] && kill "$program" 2>/dev/null || true; }
+e2e_cleanup=end_program
+make_work
+start_xvfb 1024x768x24
 
 # Starts the program (at scale 2 unless NORVALE_SCALE is given), its standard error in $work/err.
 start() {
   NORVALE_SCALE=${NORVALE_SCALE-2} "$exe" 2>"$work/err" &
   program=$!
-  window=$(xdotool search --sync --onlyvisible --name '^Norvale$' | head -n 1)
+  window=$(window_named '^Norvale$')
   [ -n "$window" ] || fail "no window"
-  sleep 0.3
+  wait_painted "$window"
 }
 
 # The mean brightness (0..1) of a region of the window, given in device pixels.
@@ -67,6 +50,17 @@ brightness() {
   import -window "$window" "$artifacts/$1.png"
   convert "$artifacts/$1.png" -crop "$(( $4 * 2 ))x$(( $5 * 2 ))+$(( $2 * 2 ))+$(( $3 * 2 ))" \
     -colorspace gray -format '%[fx:mean]' info:
+}
+# Whether the region (name x y w h, as for brightness) is darker than the white it was
+# (brightness $6) as rows are drawn into it; the brightness it has now in $after.
+darker_than() {
+  after=$(brightness "$1" "$2" "$3" "$4" "$5")
+  awk -v b="$6" -v a="$after" 'BEGIN { exit !(b > 0.97 && a < b - 0.05) }'
+}
+# The pixel at (x, y) of a screenshot of the window, left in $artifacts/$1.png.
+pixel_at() {
+  import -window "$window" "$artifacts/$1.png"
+  convert "$artifacts/$1.png" -format "%[pixel:p{$2,$3}]" info:
 }
 
 start
@@ -77,23 +71,19 @@ before=$(brightness 1-start 14 70 120 55)
 xdotool type --window "$window" --delay 30 "sos"
 # Tab to the list, Tab to "Phonetic", Space presses it.
 xdotool key --window "$window" --delay 60 Tab Tab space
-sleep 0.4
-after=$(brightness 2-phonetic 14 70 120 55)
+wait_until 5 darker_than 2-phonetic 14 70 120 55 "$before" ||
+  fail "the list shows no rows after Phonetic (brightness $before, then $after)"
 echo "list brightness before $before, after $after"
-awk -v b="$before" -v a="$after" 'BEGIN { exit !(b > 0.97 && a < b - 0.05) }' ||
-  fail "the list shows no rows after Phonetic"
 
 # The round ok at the right of the navigation bar ends the program.
 xdotool mousemove --window "$window" $(( (240 - 16) * 2 )) $(( 13 * 2 )) click 1
-for _ in $(seq 50); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$program" 2>/dev/null && fail "the ok button did not end the program"
+wait_gone "$program" || fail "the ok button did not end the program"
 reap_ok "after the ok button"
 
 # The window's close button ends it too.
 start
 "$xclose" "$window"
-for _ in $(seq 50); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$program" 2>/dev/null && fail "closing the window did not end the program"
+wait_gone "$program" || fail "closing the window did not end the program"
 reap_ok "after closing the window"
 
 # The window carries the dialog's caption and the program's class; with no NORVALE_SCALE it opens
@@ -115,23 +105,22 @@ set -e
 # Resized by the user: the screen at the largest factor that fits, centred, and the mouse follows
 # it there. 1000 x 700 holds it at 2, from (260, 30): the round ok is at (260 + 448, 30 + 26).
 xdotool windowsize "$window" 1000 700
-sleep 0.4
-import -window "$window" "$artifacts/3-resized.png"
+# The border shows once the program has drawn the screen at its new place.
+resized() { [ "$(pixel_at 3-resized 10 10)" = "srgb(32,32,32)" ]; }
+wait_until 5 resized || true
 corner=$(convert "$artifacts/3-resized.png" -format '%[pixel:p{10,10}]' info:)
 nav=$(convert "$artifacts/3-resized.png" -format '%[pixel:p{262,31}]' info:)
 echo "resized: border $corner, navigation bar $nav"
 [ "$corner" = "srgb(32,32,32)" ] || fail "the border around a resized screen is $corner"
 [ "$nav" != "$corner" ] || fail "the screen is not centred in the resized window"
 xdotool mousemove --window "$window" $(( 260 + 448 )) $(( 30 + 26 )) click 1
-for _ in $(seq 50); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$program" 2>/dev/null && fail "the ok button of the resized window did not end the program"
+wait_gone "$program" || fail "the ok button of the resized window did not end the program"
 reap_ok "after the ok button of the resized window"
 
 # Another client destroys the window: one clear line and exit status 1, not Xlib's report.
 start
 "$xclose" --destroy "$window"
-for _ in $(seq 50); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$program" 2>/dev/null && fail "the program kept running without its window"
+wait_gone "$program" || fail "the program kept running without its window"
 set +e
 wait "$program"
 rc=$?
@@ -149,8 +138,12 @@ cat >"$work/fonts.conf" <<CONF
 <fontconfig><cachedir>$work/cache</cachedir></fontconfig>
 CONF
 FONTCONFIG_FILE="$work/fonts.conf" start
+before=$(brightness 4-no-fonts 14 70 120 55)
 xdotool type --window "$window" --delay 30 "a€b€"
-sleep 0.4
+# Phonetic after the text: once its rows show, every character typed before has been taken.
+xdotool key --window "$window" --delay 60 Tab Tab space
+wait_until 5 darker_than 5-no-fonts-listed 14 70 120 55 "$before" ||
+  fail "without fonts the list shows no rows after Phonetic"
 kill -0 "$program" 2>/dev/null || fail "the program ended without fonts"
 grep -q "^norvale: no usable font .*fonts-dejavu-core" "$work/err" ||
   fail "no warning without fonts: $(cat "$work/err")"
@@ -162,8 +155,7 @@ reap_ok "SIGTERM without fonts"
 # script starts its background jobs with SIGINT ignored.)
 start
 kill -TERM "$program"
-for _ in $(seq 50); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$program" 2>/dev/null && fail "SIGTERM did not end the program"
+wait_gone "$program" || fail "SIGTERM did not end the program"
 reap_ok "after SIGTERM"
 
 # Ctrl+Q ends it as the close button does, with the focus in the text box.
