@@ -30,39 +30,43 @@ WNDPROC g_imageProc = nullptr;
 constexpr std::u16string_view kNoRow = u"Must select one row";
 constexpr std::u16string_view kNoticeEnd = u"press Sign to observe sign language";
 
-// The message-map entries of the dialog: the notifications its own handlers receive.
-bool IsHandled(WPARAM wParam) {
-  const WORD code = HIWORD(wParam);
-  switch (LOWORD(wParam)) {
-    case IDC_BTN_PHONETIC:
-    case IDC_BTN_MORSE:
-    case IDC_BTN_ABOUT:
-    case IDC_BTN_SIGN:
-      return code == BN_CLICKED;
-    case IDC_LIST_WORDS:
-      return code == LBN_SELCHANGE;
-    case IDC_EDIT_TEXT:
-      return code == EN_CHANGE;
-    default:
-      return false;
+// The dialog's own message map, read as the framework reads it, and its handlers' names: the
+// notifications the watch steps in front of are exactly those the program's map routes.
+struct DialogMap : CSpellerDlg {
+  static const AFX_MSGMAP_ENTRY* Entries() { return GetThisMessageMap()->lpEntries; }
+  static const AFX_MSGMAP_ENTRY* Find(WPARAM wParam) {
+    for (const AFX_MSGMAP_ENTRY* e = Entries(); e->nMessage != 0; ++e) {
+      if (e->nMessage == WM_COMMAND && e->nID == LOWORD(wParam) && e->nCode == HIWORD(wParam))
+        return e;
+    }
+    return nullptr;
   }
+  static std::string NameOf(AFX_PMSG handler) {
+    const std::pair<AFX_PMSG, const char*> names[] = {
+        {static_cast<AFX_PMSG>(&DialogMap::OnPhonetic), "OnPhonetic"},
+        {static_cast<AFX_PMSG>(&DialogMap::OnMorse), "OnMorse"},
+        {static_cast<AFX_PMSG>(&DialogMap::OnAbout), "OnAbout"},
+        {static_cast<AFX_PMSG>(&DialogMap::OnSign), "OnSign"},
+        {static_cast<AFX_PMSG>(&DialogMap::OnSelchangeWords), "OnSelchangeWords"},
+        {static_cast<AFX_PMSG>(&DialogMap::OnChangeText), "OnChangeText"},
+    };
+    for (const auto& [pfn, name] : names) {
+      if (pfn == handler) return name;
+    }
+    return "a handler of the dialog";
+  }
+};
+
+bool IsHandled(WPARAM wParam) {
+  return DialogMap::Find(wParam) != nullptr;
 }
 
+// The name of the handler the map gives control `id`.
 std::string NameOf(WORD id) {
-  switch (id) {
-    case IDC_BTN_PHONETIC:
-      return "OnPhonetic";
-    case IDC_BTN_MORSE:
-      return "OnMorse";
-    case IDC_BTN_ABOUT:
-      return "OnAbout";
-    case IDC_BTN_SIGN:
-      return "OnSign";
-    case IDC_LIST_WORDS:
-      return "OnSelchangeWords";
-    default:
-      return "OnChangeText";
+  for (const AFX_MSGMAP_ENTRY* e = DialogMap::Entries(); e->nMessage != 0; ++e) {
+    if (e->nMessage == WM_COMMAND && e->nID == id) return DialogMap::NameOf(e->pfn);
   }
+  return "no handler";
 }
 
 std::u16string Str(const CString& s) {

@@ -2,6 +2,8 @@
 // messages, greying when disabled, and surviving a parent that destroys them in a notification.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <string>
 
@@ -30,6 +32,11 @@ constexpr ControlClass kClasses[] = {
     {u"Static", 0x0082, SS_LEFT},
     {u"ListBox", 0x0083, WS_BORDER | WS_VSCROLL | LBS_NOTIFY},
 };
+
+// Names the class in test output: its bytes would hold an address that changes between builds.
+void PrintTo(const ControlClass& c, std::ostream* os) {
+  for (const char16_t* p = c.name; *p; ++p) *os << static_cast<char>(*p);
+}
 
 class EachControl : public ControlFixture, public ::testing::WithParamInterface<ControlClass> {
 protected:

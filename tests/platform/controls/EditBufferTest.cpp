@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 namespace norvale::test {
@@ -23,6 +25,11 @@ struct InsertCase {
   EditBuffer::Insert result;
   std::size_t caretAfter;
 };
+
+// Names the case in test output, rather than its bytes.
+void PrintTo(const InsertCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class EditInsert : public ::testing::TestWithParam<InsertCase> {};
 

@@ -3,6 +3,8 @@
 // LBS_DISABLENOSCROLL keeps it), and drawing a list of 30,000 rows at the top index.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "ControlFixture.h"
@@ -170,6 +172,11 @@ struct KeyCase {
   // The row selected afterwards, from the rows wholly in view and the top row before the key.
   int (*expected)(int page, int top);
 };
+
+// Names the case in test output, rather than its bytes.
+void PrintTo(const KeyCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ListBoxKeys : public ListBox, public ::testing::WithParamInterface<KeyCase> {};
 

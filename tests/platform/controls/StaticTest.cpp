@@ -3,6 +3,8 @@
 // background.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -192,6 +194,11 @@ struct NamedPicture {
   SIZE size;
 };
 
+// Names the case in test output, rather than its bytes.
+void PrintTo(const NamedPicture& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class TemplatePicture : public Static, public ::testing::WithParamInterface<NamedPicture> {
 protected:
   void SetUp() override {
@@ -287,6 +294,10 @@ struct Alignment {
   int horizontal;  // -1 left, 0 centre, 1 right
   bool vcentre;
 };
+
+void PrintTo(const Alignment& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class StaticText : public Static, public ::testing::WithParamInterface<Alignment> {};
 

@@ -1,6 +1,6 @@
 // Coordinates at the ends of the integer range: every primitive must neither overflow (the
-// sanitizer build checks) nor take time for what it cannot show, and must still draw what
-// falls on the surface.
+// sanitizer build is what checks that) nor take time for what it cannot show, must leave the
+// device context as it found it, and must still draw what falls on the surface.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -11,7 +11,10 @@ using namespace norvale::test;
 
 namespace {
 
-TEST(ExtremeCoordinates, PrimitivesClipWithoutOverflow) {
+// Overflow is undefined behaviour, which only the sanitizer build sees; what every build holds
+// is that the calls end and leave both device contexts as they were: the same clip, drawing
+// again where asked, their pen and the icon given back.
+TEST(ExtremeCoordinates, PrimitivesRunCleanUnderTheSanitizersAndLeaveTheDcAsItWas) {
   SurfaceWithDc s(8, 8, kWhite, {INT_MAX / 2, INT_MIN / 2});
   SetViewportOrgEx(s.dc, INT_MIN, INT_MAX, nullptr);
   SurfaceWithDc plain(8, 8);
@@ -19,6 +22,9 @@ TEST(ExtremeCoordinates, PrimitivesClipWithoutOverflow) {
   const HICON icon = platform::gdi::CreateIconFromResourceBits(MakeDib(
       {.width = 1, .height = 2, .bitCount = 1}, {0, 0xFFFFFF}, std::vector<std::uint8_t>(8, 0)));
   const int edges[] = {INT_MIN, INT_MIN + 1, -1, 0, 1, INT_MAX - 1, INT_MAX};
+  RECT clipBefore[2]{};
+  ASSERT_NE(GetClipBox(s.dc, &clipBefore[0]), 0);
+  ASSERT_NE(GetClipBox(plain.dc, &clipBefore[1]), 0);
   for (HDC dc : {s.dc, plain.dc}) {
     for (int a : edges) {
       for (int b : edges) {
@@ -50,8 +56,29 @@ TEST(ExtremeCoordinates, PrimitivesClipWithoutOverflow) {
       }
     }
   }
-  DestroyIcon(icon);
-  DeleteObject(wide);
+  RECT clipAfter[2]{};
+  ASSERT_NE(GetClipBox(s.dc, &clipAfter[0]), 0);
+  ASSERT_NE(GetClipBox(plain.dc, &clipAfter[1]), 0);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(clipAfter[i].left, clipBefore[i].left) << i;
+    EXPECT_EQ(clipAfter[i].top, clipBefore[i].top) << i;
+    EXPECT_EQ(clipAfter[i].right, clipBefore[i].right) << i;
+    EXPECT_EQ(clipAfter[i].bottom, clipBefore[i].bottom) << i;
+  }
+  // The plain surface takes a small square where it is asked to, and nothing else.
+  const RECT whole{0, 0, 8, 8};
+  const RECT square{2, 3, 5, 6};
+  FillRect(plain.dc, &whole, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  FillRect(plain.dc, &square, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      const bool inside = x >= 2 && x < 5 && y >= 3 && y < 6;
+      EXPECT_EQ(plain.surface.at(x, y), inside ? kBlack : kWhite) << x << ", " << y;
+    }
+  }
+  // Neither the wide pen nor the icon is still held by a device context.
+  EXPECT_TRUE(DestroyIcon(icon));
+  EXPECT_TRUE(DeleteObject(wide));
 }
 
 TEST(ExtremeCoordinates, LongLinesStillDrawTheirVisiblePart) {
