@@ -137,7 +137,10 @@ private:
   bool FramePress(std::uint32_t serial, std::uint32_t time, std::uint32_t button);
   static void DecorationConfigure(void* data, zxdg_toplevel_decoration_v1* decoration,
                                   std::uint32_t mode);
+  // The cursor theme's arrow, or over the frame's edges the resize shape of that edge.
   void SetCursor(std::uint32_t serial);
+  // Where the pointer is now on the frame, for the cursor's shape (Content where there is none).
+  FramePart PartUnderPointer();
   void ArmRepeat(std::uint32_t key);
   void StopRepeat();
   void Repeated();
@@ -215,6 +218,8 @@ private:
   wl_cursor_theme* m_cursorTheme = nullptr;
   int m_cursorScale = 0;
   wl_surface* m_cursorSurface = nullptr;
+  std::uint32_t m_enterSerial = 0;
+  FramePart m_cursorPart = FramePart::Content;
 
   // Shared between the threads, under m_mutex.
   std::mutex m_mutex;
@@ -740,7 +745,38 @@ void WaylandBackend::SetCursor(std::uint32_t serial) {
     m_cursorScale = scale;
   }
   if (m_cursorTheme == nullptr) return;
-  wl_cursor* cursor = wl_cursor_theme_get_cursor(m_cursorTheme, "left_ptr");
+  m_cursorPart = PartUnderPointer();
+  const char* shape = "left_ptr";
+  switch (m_cursorPart) {
+    case FramePart::Top:
+      shape = "top_side";
+      break;
+    case FramePart::Bottom:
+      shape = "bottom_side";
+      break;
+    case FramePart::Left:
+      shape = "left_side";
+      break;
+    case FramePart::Right:
+      shape = "right_side";
+      break;
+    case FramePart::TopLeft:
+      shape = "top_left_corner";
+      break;
+    case FramePart::TopRight:
+      shape = "top_right_corner";
+      break;
+    case FramePart::BottomLeft:
+      shape = "bottom_left_corner";
+      break;
+    case FramePart::BottomRight:
+      shape = "bottom_right_corner";
+      break;
+    default:
+      break;
+  }
+  wl_cursor* cursor = wl_cursor_theme_get_cursor(m_cursorTheme, shape);
+  if (cursor == nullptr) cursor = wl_cursor_theme_get_cursor(m_cursorTheme, "left_ptr");
   if (cursor == nullptr) cursor = wl_cursor_theme_get_cursor(m_cursorTheme, "default");
   if (cursor == nullptr || cursor->image_count == 0) return;
   wl_cursor_image* image = cursor->images[0];
@@ -756,12 +792,23 @@ void WaylandBackend::SetCursor(std::uint32_t serial) {
                         static_cast<std::int32_t>(image->hotspot_y) / scale);
 }
 
+FramePart WaylandBackend::PartUnderPointer() {
+  const std::lock_guard lock(m_mutex);
+  if (!m_frameShown) return FramePart::Content;
+  const FramePart part = HitFrame(m_windowSize, m_pointerX, m_pointerY);
+  // The bar and its buttons keep the arrow.
+  return part == FramePart::Bar || part == FramePart::Maximise || part == FramePart::Close
+             ? FramePart::Content
+             : part;
+}
+
 void WaylandBackend::PointerEnter(void* data, wl_pointer*, std::uint32_t serial, wl_surface*,
                                   wl_fixed_t x, wl_fixed_t y) {
   auto* self = static_cast<WaylandBackend*>(data);
   self->m_pointerOver = true;
   self->m_pointerX = wl_fixed_to_double(x);
   self->m_pointerY = wl_fixed_to_double(y);
+  self->m_enterSerial = serial;
   self->SetCursor(serial);
   self->Mouse(InputEvent::Kind::MouseMove, self->m_pointerX, self->m_pointerY);
 }
@@ -771,6 +818,9 @@ void WaylandBackend::PointerMotion(void* data, wl_pointer*, std::uint32_t, wl_fi
   auto* self = static_cast<WaylandBackend*>(data);
   self->m_pointerX = wl_fixed_to_double(x);
   self->m_pointerY = wl_fixed_to_double(y);
+  // Over the frame's edges the cursor shows which way the window resizes.
+  if (self->m_pointerOver && self->PartUnderPointer() != self->m_cursorPart)
+    self->SetCursor(self->m_enterSerial);
   self->Mouse(InputEvent::Kind::MouseMove, self->m_pointerX, self->m_pointerY);
 }
 
