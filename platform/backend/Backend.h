@@ -56,7 +56,8 @@ struct BackendOptions {
   // The display to connect to: X11's DISPLAY, Wayland's WAYLAND_DISPLAY. Empty: none is named.
   std::string x11Display{};
   std::string waylandDisplay{};
-  // X11 only: present with plain PutImage, never shared memory (NORVALE_X11_NOSHM=1).
+  // X11 only: never shared memory, plain PutImage (NORVALE_X11_NOSHM=1); shared memory serves
+  // only a server without RENDER.
   bool x11NoSharedMemory = false;
   // The token the launcher started this copy with (XDG_ACTIVATION_TOKEN on Wayland,
   // DESKTOP_STARTUP_ID on X11): used once, as the window first maps, so the launcher's busy

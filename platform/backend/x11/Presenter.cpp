@@ -1,4 +1,5 @@
-// Presenting: the changed rectangles into the server's copy of the screen (MIT-SHM or PutImage),
+// Presenting: the changed rectangles into the server's copy of the screen (PutImage, or MIT-SHM
+// pieces of the scaled copy),
 // then the frame's changed area into the window in one request (a RENDER composite that scales,
 // or a plain copy of a scaled copy), and a round trip so each frame is on the server when Show
 // returns and the shared image may be written again.
@@ -42,10 +43,9 @@ void Scale(std::span<const std::uint32_t> screen, const ScreenRect& rect, int k,
   }
 }
 
-// Without RENDER the scaled pixels go in pieces of at most this size, whatever the factor.
+// Without RENDER the scaled pixels go in pieces of at most this size, whatever the factor (the
+// shared image is one piece).
 constexpr std::size_t kPieceBytes = 256 * 1024;
-
-constexpr std::size_t kScreenBytes = static_cast<std::size_t>(kScreenWidth) * kScreenHeight * 4;
 
 // RENDER's 16.16 fixed point.
 xcb_render_fixed_t Fixed(double value) {
@@ -64,8 +64,10 @@ Presenter::Presenter(Connection& connection, xcb_window_t window, bool sharedMem
   const std::uint32_t values[] = {kBorderColour, 0};
   xcb_create_gc(c, m_gc, m_window, XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES, values);
   if (useRender) StartRender();
-  // Shared memory only serves the screen at factor 1, which only RENDER scales.
-  if (sharedMemory && m_sourcePicture != 0) {
+  // Shared memory serves only the scaled copy: the screen at factor 1 goes straight from the
+  // caller's buffer into a PutImage, which costs no memory of ours (a shared image would be a
+  // second copy of the screen) and, at 300 KB, no more time.
+  if (sharedMemory && m_sourcePicture == 0) {
     const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c, &xcb_shm_id);
     m_shmWanted = shm != nullptr && shm->present != 0;
     if (m_shmWanted) AttachSharedMemory();
@@ -152,7 +154,7 @@ void Presenter::MakeScaledCopy() {
 }
 
 void Presenter::AttachSharedMemory() {
-  const int id = ::shmget(IPC_PRIVATE, kScreenBytes, IPC_CREAT | 0600);
+  const int id = ::shmget(IPC_PRIVATE, kPieceBytes, IPC_CREAT | 0600);
   if (id < 0) {
     m_shmWanted = false;
     return;
@@ -209,28 +211,14 @@ void Presenter::FillBorder() {
 }
 
 void Presenter::Upload(std::span<const std::uint32_t> screen, const ScreenRect& r) {
-  if (m_copyScale != 1) {
+  if (m_sourcePicture == 0) {
     UploadScaled(screen, r);
-    return;
-  }
-  xcb_connection_t* c = m_conn.Get();
-  const int width = r.right - r.left;
-  if (m_shmSeg != 0) {
-    // The shared image is laid out as the screen, so each rectangle has its own place in it.
-    for (int y = r.top; y < r.bottom; ++y) {
-      const std::size_t at = static_cast<std::size_t>(y) * kScreenWidth + r.left;
-      std::memcpy(m_shmPixels + at, screen.data() + at, static_cast<std::size_t>(width) * 4);
-    }
-    xcb_shm_put_image(
-        c, m_copy, m_gc, kScreenWidth, kScreenHeight, static_cast<std::uint16_t>(r.left),
-        static_cast<std::uint16_t>(r.top), static_cast<std::uint16_t>(width),
-        static_cast<std::uint16_t>(r.bottom - r.top), static_cast<std::int16_t>(r.left),
-        static_cast<std::int16_t>(r.top), 24, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, m_shmSeg, 0);
     return;
   }
   // Whole screen rows straight from the caller's buffer (no copy on our side), as many per
   // request as the server takes. The byte above the 24 bits of colour is ignored by the copy's
   // format.
+  xcb_connection_t* c = m_conn.Get();
   const std::size_t maxBytes = static_cast<std::size_t>(xcb_get_maximum_request_length(c)) * 4;
   const std::size_t rowBytes = static_cast<std::size_t>(kScreenWidth) * 4;
   const int rowsPerPut = std::max(static_cast<int>((maxBytes - 64) / rowBytes), 1);
@@ -255,11 +243,23 @@ void Presenter::UploadScaled(std::span<const std::uint32_t> screen, const Screen
   for (int top = r.top; top < r.bottom; top += rowsPerPut) {
     const ScreenRect band{r.left, top, r.right, std::min(r.bottom, top + rowsPerPut)};
     const int height = (band.bottom - band.top) * k;
+    const auto x = static_cast<std::int16_t>(band.left * k);
+    const auto y = static_cast<std::int16_t>(band.top * k);
+    if (m_shmSeg != 0 && static_cast<std::size_t>(width) * height * 4 <= kPieceBytes) {
+      // The piece before must have been read before this one is written over it.
+      if (m_shmBusy) Sync();
+      Scale(screen, band, k, m_shmPixels, static_cast<std::size_t>(width));
+      xcb_shm_put_image(c, m_copy, m_gc, static_cast<std::uint16_t>(width),
+                        static_cast<std::uint16_t>(height), 0, 0, static_cast<std::uint16_t>(width),
+                        static_cast<std::uint16_t>(height), x, y, 24, XCB_IMAGE_FORMAT_Z_PIXMAP, 0,
+                        m_shmSeg, 0);
+      m_shmBusy = true;
+      continue;
+    }
     m_rows.resize(static_cast<std::size_t>(width) * height);
     Scale(screen, band, k, m_rows.data(), static_cast<std::size_t>(width));
     xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, m_copy, m_gc, static_cast<std::uint16_t>(width),
-                  static_cast<std::uint16_t>(height), static_cast<std::int16_t>(band.left * k),
-                  static_cast<std::int16_t>(band.top * k), 0, 24,
+                  static_cast<std::uint16_t>(height), x, y, 0, 24,
                   static_cast<std::uint32_t>(m_rows.size() * 4),
                   reinterpret_cast<const std::uint8_t*>(m_rows.data()));
   }
@@ -309,6 +309,7 @@ void Presenter::Sync() {
   XcbPtr<xcb_get_input_focus_reply_t> reply(
       xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
   if (!reply) m_conn.Lost();
+  m_shmBusy = false;
 }
 
 }  // namespace platform::x11

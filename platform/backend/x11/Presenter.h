@@ -1,12 +1,13 @@
 // Puts the device screen into the window, every frame whole: the changed rectangles go into a
 // server-side copy of the screen first (a pixmap the window never shows while it is written),
 // then one request puts the frame's whole changed area into the window, so no other client ever
-// sees part of a frame. With RENDER the copy is the 240 x 320 screen itself and the server
-// scales it by the window's whole factor (nearest neighbour), so what we and the server keep
-// does not grow with the factor; its pixels come through MIT-SHM where the server shares memory
-// with us (unless NORVALE_X11_NOSHM=1), else in PutImage requests. Without RENDER the copy is
-// the scaled screen, sent in PutImage pieces of bounded size. The rest of the window is the
-// plain dark border.
+// sees part of a frame. With RENDER the copy is the 240 x 320 screen itself, filled with
+// PutImage straight from the caller's buffer, and the server scales it by the window's whole
+// factor (nearest neighbour): what we and the server keep does not grow with the factor, and we
+// keep no second copy of the screen. Without RENDER the copy is the scaled screen, sent in pieces
+// of bounded size through MIT-SHM where the server shares memory with us (unless
+// NORVALE_X11_NOSHM=1), else in PutImage requests. The rest of the window is the plain dark
+// border.
 #pragma once
 
 #include <xcb/render.h>
@@ -68,11 +69,12 @@ private:
   int m_scaledFor = 0;
   xcb_render_picture_t m_sourcePicture = 0;
   xcb_render_picture_t m_windowPicture = 0;
-  // The shared image the copy is written from (RENDER only): the screen at factor 1, written
-  // again only after the server has read it (Sync).
+  // The shared image the scaled copy is written from, one piece at a time (without RENDER
+  // only): written again only after the server has read it (Sync).
   bool m_shmWanted = false;
   std::uint32_t m_shmSeg = 0;
   std::uint32_t* m_shmPixels = nullptr;
+  bool m_shmBusy = false;
   // Scaled pixels on their way into a PutImage request, at most one piece's worth.
   std::vector<std::uint32_t> m_rows;
 };

@@ -119,8 +119,8 @@ TEST_P(PresenterTest, ShowsTheScreenEnlargedExactlyAndThenOnlyWhatChanged) {
   Start(way.scale);
   Open(way.render, way.sharedMemory);
   EXPECT_EQ(m_presenter->ScalesOnServer(), way.render);
-  // Shared memory serves only the unscaled copy that RENDER enlarges.
-  EXPECT_EQ(m_presenter->SharesMemory(), way.render && way.sharedMemory);
+  // Shared memory serves only the scaled copy, where the enlarged pixels are many.
+  EXPECT_EQ(m_presenter->SharesMemory(), !way.render && way.sharedMemory);
 
   std::vector<std::uint32_t> screen = Pattern(1);
   const ScreenRect whole{0, 0, kScreenWidth, kScreenHeight};
@@ -257,9 +257,9 @@ TEST_P(PresenterTest, AWatcherGrabbingOnEveryDamageSeesOnlyWholeFrames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, PresenterTest,
-                         ::testing::Values(Way{true, true, 1}, Way{true, true, 2},
-                                           Way{true, false, 2}, Way{true, true, 3},
-                                           Way{false, false, 1}, Way{false, false, 2},
+                         ::testing::Values(Way{true, false, 1}, Way{true, false, 2},
+                                           Way{true, true, 3}, Way{false, false, 1},
+                                           Way{false, false, 2}, Way{false, true, 2},
                                            Way{false, true, 3}),
                          WayName);
 
