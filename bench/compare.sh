@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Two or more builds of the program side by side: start-up to the first frame, CPU used until
-# it, the first screen complete, and peak memory, each measured with norvale_firstframe under an
+# Two or more builds of the program side by side: start-up to the window first visible, to the
+# first pixels the program drew, the CPU used until then, the first screen complete, and peak
+# memory, each measured with norvale_firstframe (the whole window watched) under an
 # Xvfb of its own, the programs interleaved run by run, medians, and ratios to the first one.
 #
 #   bench/compare.sh [-n RUNS] [-f FIRSTFRAME] NAME=PROGRAM [NAME=PROGRAM ...]
@@ -63,18 +64,23 @@ median() {
 }
 figure() { awk -v p="$1" '$1 == p' "$out/all" | sed -n "s/.*\<$2=\([^ ]*\).*/\1/p" | median; }
 
-printf "%-12s %10s %10s %10s %10s   (medians of %d interleaved runs; ratio to %s)\n" \
-  program first_ms cpu_ms settled_ms rss_mb "$runs" "${names[0]}"
+printf "%-12s %10s %10s %10s %10s %10s   (medians of %d interleaved runs; ratio to %s)\n" \
+  program visible_ms own_ms cpu_ms complete_ms rss_mb "$runs" "${names[0]}"
+base_visible=$(figure "${names[0]}" first_visible_ms)
 base_first=$(figure "${names[0]}" first_frame_ms)
 base_cpu=$(figure "${names[0]}" start_cpu_ms)
+base_settled=$(figure "${names[0]}" settled_ms)
 base_rss=$(figure "${names[0]}" maxrss_kb)
 for name in "${names[@]}"; do
+  visible=$(figure "$name" first_visible_ms)
   first=$(figure "$name" first_frame_ms)
   cpu=$(figure "$name" start_cpu_ms)
   settled=$(figure "$name" settled_ms)
   rss=$(figure "$name" maxrss_kb)
-  awk -v n="$name" -v f="$first" -v c="$cpu" -v s="$settled" -v r="$rss" \
-    -v bf="$base_first" -v bc="$base_cpu" -v br="$base_rss" 'BEGIN {
-      printf "%-12s %10.1f %10.1f %10.1f %10.2f\n", n, f, c, s, r / 1024
-      printf "%-12s %9.2fx %9.2fx %10s %9.2fx\n", "  ratio", f / bf, c / bc, "", r / br }'
+  awk -v n="$name" -v v="$visible" -v f="$first" -v c="$cpu" -v s="$settled" -v r="$rss" \
+    -v bv="$base_visible" -v bf="$base_first" -v bc="$base_cpu" -v bs="$base_settled" \
+    -v br="$base_rss" 'BEGIN {
+      printf "%-12s %10.1f %10.1f %10.1f %10.1f %10.2f\n", n, v, f, c, s, r / 1024
+      printf "%-12s %9.2fx %9.2fx %9.2fx %9.2fx %9.2fx\n", "  ratio", v / bv, f / bf, c / bc, s / bs,
+        r / br }'
 done

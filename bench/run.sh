@@ -5,7 +5,8 @@
 #
 #   bench/run.sh [build-dir]        (default: build-bench, configured as Release if new)
 #
-# Environment: NORVALE_BENCH_RUNS (start-ups per program, default 10), NORVALE_BENCH_LAMP_REPEAT
+# Environment: NORVALE_BENCH_RUNS (start-ups per program, default 30), NORVALE_BENCH_MEMORY_RUNS
+# (start-ups at each factor for peak memory, default 5), NORVALE_BENCH_LAMP_REPEAT
 # (playbacks of each character, default 8), NORVALE_BENCH_IDLE_MS (default 10000). Raw outputs
 # are kept in <build-dir>/bench-results/, with the table as table.txt; NORVALE_BENCH_TABLE_ONLY=1
 # prints the table again from them without building or measuring.
@@ -13,7 +14,8 @@ set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-bench}
-runs=${NORVALE_BENCH_RUNS:-10}
+runs=${NORVALE_BENCH_RUNS:-30}
+memory_runs=${NORVALE_BENCH_MEMORY_RUNS:-5}
 lamp_repeat=${NORVALE_BENCH_LAMP_REPEAT:-8}
 idle_ms=${NORVALE_BENCH_IDLE_MS:-10000}
 cores=$(nproc)
@@ -107,14 +109,22 @@ x_ok=0
 if [ "$measure" = 1 ] && have "$firstframe" && command -v Xvfb >/dev/null && start_xvfb; then x_ok=1; fi
 
 # --- 1. Start-up and peak memory -----------------------------------------------------------
-# Each program is started, timed to its first non-black window content and to the last change
-# within 500 ms after it (its first screen complete), then ended; its peak resident memory comes
-# from wait4. The three are interleaved so that any drift of the machine falls on all of them
-# alike; one unrecorded start each warms the caches first. Norvale runs on each back end: X11
-# (its default on X, "norvale") and SDL2 ("norvale_sdl2"); raw_xcb is the limit: one XCB window
-# and one shared-memory put.
+# Each program is started and its first window watched as a whole: grabbed after every drawing
+# the server reports and every millisecond, until it has not changed for 500 ms. Timed: the
+# window first visible (for most, the background the server paints at the map), the first
+# pixels the program drew itself (the window no longer one colour), and the first screen
+# complete (the first grab equal to the last one); then the program is ended and its peak
+# resident memory read from wait4. The programs are interleaved, so any drift of the machine
+# falls on all alike; one unrecorded start each warms the caches first. Norvale runs on each back
+# end: X11 (its default on X, "norvale") and SDL2 ("norvale_sdl2"); "norvale_checked" is the X11
+# run again with the frame-hash log on, and every distinct picture its window showed is looked up
+# among the frames the program presented whole. raw_xcb is the limit: one XCB window and one
+# shared-memory put of a picture that is not one colour.
+# A new program: a name in `peers`, its command in command_of, extra watcher options (if any) in
+# watch_args_of, its rows in the table below.
+frame_log=$out/frames.log
 peers=()
-have "$norvale" && peers+=(norvale norvale_sdl2)
+have "$norvale" && peers+=(norvale norvale_checked norvale_sdl2)
 have "$minimal" && peers+=(minimal)
 command -v xmessage >/dev/null && peers+=(xmessage)
 have "$raw" && peers+=(raw)
@@ -161,6 +171,7 @@ fi
 command_of() {
   case $1 in
     norvale) echo "env NORVALE_BACKEND=x11 NORVALE_SCALE=2 $norvale" ;;
+    norvale_checked) echo "env NORVALE_BACKEND=x11 NORVALE_SCALE=2 NORVALE_FRAME_HASH_LOG=$frame_log $norvale" ;;
     norvale_a11y_off | norvale_a11y_on)
       echo "env DBUS_SESSION_BUS_ADDRESS=${a11y_bus[${1#norvale_a11y_}]} NORVALE_BACKEND=x11 NORVALE_SCALE=2 $norvale" ;;
     norvale_sdl2) echo "env NORVALE_BACKEND=sdl2 NORVALE_SCALE=2 $norvale" ;;
@@ -169,17 +180,23 @@ command_of() {
     raw) echo "$raw" ;;
   esac
 }
+watch_args_of() {
+  case $1 in
+    norvale_checked) echo "--frame-log $frame_log" ;;
+    *) echo "" ;;
+  esac
+}
 if [ "$x_ok" = 1 ]; then
   : >"$out/startup.txt"
-  say "start-up: $runs runs of ${peers[*]}"
+  say "start-up: $runs rounds of ${peers[*]}"
   for p in "${peers[@]}"; do
-    # shellcheck disable=SC2046  # the command is split into its words on purpose
-    "$firstframe" -- $(command_of "$p") >/dev/null 2>>"$out/startup.err" || true
+    # shellcheck disable=SC2046  # the options and the command are split into words on purpose
+    "$firstframe" $(watch_args_of "$p") -- $(command_of "$p") >/dev/null 2>>"$out/startup.err" || true
   done
   for i in $(seq "$runs"); do
     for p in "${peers[@]}"; do
       # shellcheck disable=SC2046
-      if line=$("$firstframe" -- $(command_of "$p") 2>>"$out/startup.err"); then
+      if line=$("$firstframe" $(watch_args_of "$p") -- $(command_of "$p") 2>>"$out/startup.err"); then
         echo "$p $i $line" >>"$out/startup.txt"
       else
         say "start-up run $i of $p failed"
@@ -187,9 +204,34 @@ if [ "$x_ok" = 1 ]; then
     done
   done
 fi
-startup_of() { awk -v p="$1" '$1 == p' "$out/startup.txt" | field first_frame_ms | median; }
 startup_list() { awk -v p="$1" '$1 == p' "$out/startup.txt" | field "$2"; }
 startup_median() { startup_list "$1" "$2" | median; }
+# The value below which nine tenths of the runs lie.
+p90() {
+  sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) { print "nan"; exit }
+    i = int(0.9 * NR + 0.999999); if (i < 1) i = 1; print v[i] }'
+}
+startup_sum() { startup_list "$1" "$2" | awk '{ s += $1 } END { print s + 0 }'; }
+
+# Peak memory by the factor the screen is enlarged by: the program alone (no watcher grabbing a
+# window up to 1920 x 2560), its window shown for a second, then ended; and how much more the X
+# server holds resident meanwhile.
+scales=(1 2 4 8)
+if [ "$x_ok" = 1 ] && have "$norvale"; then
+  : >"$out/memory.txt"
+  say "peak memory: $memory_runs runs at each of the factors ${scales[*]}"
+  for i in $(seq "$memory_runs"); do
+    for k in "${scales[@]}"; do
+      if line=$("$firstframe" --memory-only --settle-ms 1000 --server-pid "$xvfb_pid" -- \
+        env NORVALE_BACKEND=x11 NORVALE_SCALE="$k" "$norvale" 2>>"$out/memory.err"); then
+        echo "scale$k $i $line" >>"$out/memory.txt"
+      else
+        say "memory run $i at factor $k failed"
+      fi
+    done
+  done
+fi
+memory_median() { awk -v p="scale$1" '$1 == p' "$out/memory.txt" | field "$2" | median; }
 
 # --- 2. The Morse lamp on the real clock ---------------------------------------------------
 # The conditions: an idle machine, presenting on the headless screen and, under Xvfb, through
@@ -328,43 +370,50 @@ wayland_median() { awk -v p="$1" '$1 == p' "$out/wayland.txt" | field "$2" | med
 
 # --- The table -----------------------------------------------------------------------------
 if [ -s "$out/startup.txt" ] && [[ " ${peers[*]} " == *" norvale "* ]]; then
+  nv=$(startup_median norvale first_visible_ms)
+  rv=$(startup_median raw first_visible_ms)
   n=$(startup_median norvale first_frame_ms)
+  r=$(startup_median raw first_frame_ms)
+  x=$(startup_median xmessage first_frame_ms)
   d=$(startup_median norvale_sdl2 first_frame_ms)
   m=$(startup_median minimal first_frame_ms)
-  x=$(startup_median xmessage first_frame_ms)
-  r=$(startup_median raw first_frame_ms)
-  row "start-up to first frame, median of $runs (ms)" "$(calc "$n" 1)" "xmessage $(calc "$x" 1)" \
-    "$(calc "$n / $x")x" "<= 0.5x" "$(yes_no "$n <= 0.5 * $x")"
-  row "start-up to first frame, median of $runs (ms)" "$(calc "$n" 1)" "raw_xcb $(calc "$r" 1)" \
-    "$(calc "$n / $r")x" "<= 2.5x" "$(yes_no "$n <= 2.5 * $r")"
-  row "start-up to first frame, SDL2 back end (ms)" "$(calc "$d" 1)" "minimal_sdl $(calc "$m" 1)" \
-    "$(calc "$d / $m")x" "<= 1.2x" "$(yes_no "$d <= 1.2 * $m")"
-  row "start-up to first frame, SDL2 back end (ms)" "$(calc "$d" 1)" "X11 back end $(calc "$n" 1)" \
-    "$(calc "$d / $n")x" "-" "-"
+  row "start-up to the window first visible, median of $runs (ms)" "$(calc "$nv" 1)" \
+    "raw_xcb $(calc "$rv" 1)" "$(calc "$nv / $rv")x" "-" "-"
+  row "start-up to the first own pixels, median of $runs (ms)" "$(calc "$n" 1)" "raw_xcb $(calc "$r" 1)" \
+    "$(calc "$n / $r")x" "<= 1.1x" "$(yes_no "$n <= 1.1 * $r")"
+  row "start-up to the first own pixels, median of $runs (ms)" "$(calc "$n" 1)" "xmessage $(calc "$x" 1)" \
+    "$(calc "$n / $x")x" "-" "-"
   ns=$(startup_median norvale settled_ms)
-  ms=$(startup_median minimal settled_ms)
-  xs=$(startup_median xmessage settled_ms)
   rs=$(startup_median raw settled_ms)
-  row "start-up to the first screen complete, median (ms)" "$(calc "$ns" 1)" \
-    "minimal_sdl $(calc "$ms" 1); xmessage $(calc "$xs" 1); raw_xcb $(calc "$rs" 1)" \
-    "$(calc "$ns / $ms")x; $(calc "$ns / $xs")x; $(calc "$ns / $rs")x" "-" "-"
+  xs=$(startup_median xmessage settled_ms)
+  row "start-up to the first screen complete, median (ms)" "$(calc "$ns" 1)" "raw_xcb $(calc "$rs" 1)" \
+    "$(calc "$ns / $rs")x" "<= 1.25x" "$(yes_no "$ns <= 1.25 * $rs")"
+  row "start-up to the first screen complete, p90 (ms)" "$(startup_list norvale settled_ms | p90)" \
+    "raw_xcb $(startup_list raw settled_ms | p90); xmessage $(calc "$xs" 1) (median)" "-" "-" "-"
+  row "start-up to the first own pixels, SDL2 back end (ms)" "$(calc "$d" 1)" "minimal_sdl $(calc "$m" 1)" \
+    "$(calc "$d / $m")x" "<= 1.2x" "$(yes_no "$d <= 1.2 * $m")"
   nc=$(startup_median norvale start_cpu_ms)
-  mc=$(startup_median minimal start_cpu_ms)
-  xc=$(startup_median xmessage start_cpu_ms)
+  rc=$(startup_median raw start_cpu_ms)
   dc=$(startup_median norvale_sdl2 start_cpu_ms)
-  row "CPU used until the first frame, median (ms)" "$(calc "$nc" 1)" \
-    "SDL2 back end $(calc "$dc" 1); minimal_sdl $(calc "$mc" 1); xmessage $(calc "$xc" 1)" \
-    "$(calc "$nc / $xc")x" "-" "-"
+  row "CPU used until the first own pixels, median (ms)" "$(calc "$nc" 1)" \
+    "raw_xcb $(calc "$rc" 1); SDL2 back end $(calc "$dc" 1)" "$(calc "$nc / $rc")x" "-" "-"
+  if [ -n "$(startup_list norvale_checked frames_unknown)" ]; then
+    seen=$(startup_sum norvale_checked frames_seen)
+    unknown=$(startup_sum norvale_checked frames_unknown)
+    logged=$(startup_sum norvale_checked frames_logged)
+    row "pictures seen in the window that were not a frame presented whole" "$unknown of $seen" \
+      "frames presented: $logged" "-" "0" "$(yes_no "$unknown == 0")"
+  fi
   nm=$(startup_median norvale maxrss_kb)
+  rm_=$(startup_median raw maxrss_kb)
+  xm=$(startup_median xmessage maxrss_kb)
   dm=$(startup_median norvale_sdl2 maxrss_kb)
   mm=$(startup_median minimal maxrss_kb)
-  xm=$(startup_median xmessage maxrss_kb)
-  rm_=$(startup_median raw maxrss_kb)
-  row "peak memory, max RSS (MB)" "$(calc "$nm / 1024" 1)" "xmessage $(calc "$xm / 1024" 1)" \
-    "$(calc "$nm / $xm")x" "<= 1.2x" "$(yes_no "$nm <= 1.2 * $xm")"
-  row "peak memory, max RSS (MB)" "$(calc "$nm / 1024" 1)" "raw_xcb $(calc "$rm_ / 1024" 1)" \
-    "$(calc "$nm / $rm_")x" "-" "-"
-  row "peak memory, SDL2 back end (MB)" "$(calc "$dm / 1024" 1)" "minimal_sdl $(calc "$mm / 1024" 1)" \
+  row "peak memory, max RSS, factor 2 (MB)" "$(calc "$nm / 1024" 2)" "raw_xcb $(calc "$rm_ / 1024" 2)" \
+    "$(calc "$nm / $rm_")x" "<= 1.35x" "$(yes_no "$nm <= 1.35 * $rm_")"
+  row "peak memory, max RSS, factor 2 (MB)" "$(calc "$nm / 1024" 2)" "xmessage $(calc "$xm / 1024" 2)" \
+    "$(calc "$nm / $xm")x" "-" "-"
+  row "peak memory, SDL2 back end (MB)" "$(calc "$dm / 1024" 2)" "minimal_sdl $(calc "$mm / 1024" 2)" \
     "$(calc "$dm / $mm")x" "<= 1.25x" "$(yes_no "$dm <= 1.25 * $mm")"
   if [[ " ${peers[*]} " == *" norvale_a11y_on "* ]]; then
     af=$(startup_median norvale_a11y_off first_frame_ms)
@@ -382,8 +431,22 @@ if [ -s "$out/startup.txt" ] && [[ " ${peers[*]} " == *" norvale "* ]]; then
 else
   reason="no program or no Xvfb"
   have "$norvale" || reason="build/app/norvale not built"
-  missing_row "start-up to first frame (ms)" "<= 0.5x xmessage, <= 2.5x raw_xcb" "$reason"
-  missing_row "peak memory, max RSS (MB)" "<= 1.2x xmessage" "$reason"
+  missing_row "start-up to the first own pixels (ms)" "<= 1.1x raw_xcb" "$reason"
+  missing_row "peak memory, max RSS (MB)" "<= 1.35x raw_xcb" "$reason"
+fi
+if [ -s "$out/memory.txt" ]; then
+  m2=$(memory_median 2 maxrss_kb)
+  for k in "${scales[@]}"; do
+    mk=$(memory_median "$k" maxrss_kb)
+    sk=$(memory_median "$k" server_rss_growth_kb)
+    if [ "$k" = 8 ]; then
+      row "peak memory by factor, window shown 1 s: factor $k (MB)" "$(calc "$mk / 1024" 2)" \
+        "factor 2 $(calc "$m2 / 1024" 2)" "$(calc "$mk / $m2")x" "<= 1.2x" "$(yes_no "$mk <= 1.2 * $m2")"
+    else
+      row "peak memory by factor, window shown 1 s: factor $k (MB)" "$(calc "$mk / 1024" 2)" "-" "-" "-" "-"
+    fi
+    row "X server's resident growth while it shows, factor $k (MB)" "$(calc "$sk / 1024" 2)" "-" "-" "-" "-"
+  done
 fi
 
 lamp_rows=0
