@@ -1,6 +1,7 @@
 /* The start-up and memory peer of the benchmarks: the least an SDL2 program does to put a
  * 480 x 640 window on the screen through the same lean path as Norvale (window surface, no
- * OpenGL). It exits once the frame is sent, or with --wait when the window is closed. */
+ * OpenGL), filled with a picture of two colours. It exits once the frame is sent, or with --wait
+ * when the window is closed. */
 #include <SDL.h>
 #include <string.h>
 
@@ -19,7 +20,11 @@ int main(int argc, char** argv) {
     SDL_Quit();
     return 1;
   }
-  SDL_FillRect(surface, NULL, SDL_MapRGB(surface->format, 192, 192, 192));
+  /* Not one colour (a blue bar over a light body, like Norvale's first screen), so a watcher
+   * tells these pixels from the background the X server paints when the window maps. */
+  SDL_FillRect(surface, NULL, SDL_MapRGB(surface->format, 244, 244, 244));
+  const SDL_Rect bar = {0, 0, 480, 52};
+  SDL_FillRect(surface, &bar, SDL_MapRGB(surface->format, 40, 90, 215));
   SDL_UpdateWindowSurface(window);
   if (wait) {
     SDL_Event event;
