@@ -388,8 +388,8 @@ if [ -s "$out/startup.txt" ] && [[ " ${peers[*]} " == *" norvale "* ]]; then
   xs=$(startup_median xmessage settled_ms)
   row "start-up to the first screen complete, median (ms)" "$(calc "$ns" 1)" "raw_xcb $(calc "$rs" 1)" \
     "$(calc "$ns / $rs")x" "<= 1.25x" "$(yes_no "$ns <= 1.25 * $rs")"
-  row "start-up to the first screen complete, p90 (ms)" "$(startup_list norvale settled_ms | p90)" \
-    "raw_xcb $(startup_list raw settled_ms | p90); xmessage $(calc "$xs" 1) (median)" "-" "-" "-"
+  row "start-up to the first screen complete, p90 (ms)" "$(calc "$(startup_list norvale settled_ms | p90)" 1)" \
+    "raw_xcb $(calc "$(startup_list raw settled_ms | p90)" 1); xmessage $(calc "$xs" 1) (median)" "-" "-" "-"
   row "start-up to the first own pixels, SDL2 back end (ms)" "$(calc "$d" 1)" "minimal_sdl $(calc "$m" 1)" \
     "$(calc "$d / $m")x" "<= 1.2x" "$(yes_no "$d <= 1.2 * $m")"
   nc=$(startup_median norvale start_cpu_ms)
