@@ -6,7 +6,9 @@
 
 #include <limits>
 
-namespace platform {
+namespace norvale::test {
+
+using namespace platform;
 namespace {
 
 // What other programs may put in a work area or a frame's extents, read as an int.
@@ -178,4 +180,4 @@ TEST(WindowToScreen, WindowPixelsBackToDevicePixelsAfterAResize) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace norvale::test

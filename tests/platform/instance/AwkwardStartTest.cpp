@@ -15,13 +15,11 @@
 #include "InstanceTestSupport.h"
 #include "instance/SingleInstance.h"
 
-namespace platform::instance {
-namespace {
+namespace norvale::test {
 
-using instance_test::Child;
-using instance_test::Eventually;
-using instance_test::TempDir;
-using instance_test::WaitForRelease;
+using namespace platform;
+using namespace platform::instance;
+namespace {
 
 constexpr uid_t kNobody = 65534;
 
@@ -280,4 +278,4 @@ TEST_F(AwkwardStartTest, ExecutableOnAPathTooLongToReadIsKnownByItsFile) {
 }
 
 }  // namespace
-}  // namespace platform::instance
+}  // namespace norvale::test

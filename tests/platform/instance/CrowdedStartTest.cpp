@@ -21,13 +21,12 @@
 #include "instance/RaiseRequest.h"
 #include "instance/SingleInstance.h"
 
-namespace platform::instance {
+namespace norvale::test {
+
+using namespace platform;
+using namespace platform::instance;
 namespace {
 
-using instance_test::Child;
-using instance_test::Eventually;
-using instance_test::TempDir;
-using instance_test::WaitForRelease;
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
@@ -205,4 +204,4 @@ TEST_F(CrowdedStartTest, OutOfDescriptorsTheListenerWaitsInsteadOfSpinning) {
 }
 
 }  // namespace
-}  // namespace platform::instance
+}  // namespace norvale::test

@@ -8,7 +8,10 @@
 
 #include "InstanceTestSupport.h"
 
-namespace platform::instance {
+namespace norvale::test {
+
+using namespace platform;
+using namespace platform::instance;
 namespace {
 
 using namespace std::string_view_literals;
@@ -45,7 +48,7 @@ TEST(InstanceName, AnyPathGivesAPlainFileName) {
                                     longPath};
   for (std::string_view path : paths) {
     const std::string name = InstanceName(path);
-    EXPECT_TRUE(instance_test::IsPlainInstanceName(name)) << name;
+    EXPECT_TRUE(IsPlainInstanceName(name)) << name;
   }
   // The bytes after an embedded null count too.
   EXPECT_NE(InstanceName("with\0nul"sv), InstanceName("with"));
@@ -59,4 +62,4 @@ TEST(RunningExecutablePath, IsThisTestProgram) {
 }
 
 }  // namespace
-}  // namespace platform::instance
+}  // namespace norvale::test

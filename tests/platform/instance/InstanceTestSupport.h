@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-namespace instance_test {
+namespace norvale::test {
 
 class TempDir {
 public:
@@ -131,4 +131,4 @@ inline void WaitForRelease(int release) {
   }
 }
 
-}  // namespace instance_test
+}  // namespace norvale::test

@@ -27,7 +27,10 @@
 #include "instance/RaiseRequest.h"
 #include "win/QuietThread.h"
 
-namespace platform::instance {
+namespace norvale::test {
+
+using namespace platform;
+using namespace platform::instance;
 namespace {
 
 class RaiseListenerTest : public ::testing::Test {
@@ -61,7 +64,7 @@ protected:
     return answer;
   }
 
-  instance_test::TempDir m_temp;
+  TempDir m_temp;
   std::string m_path = m_temp.Path() + "/test.sock";
   std::atomic<int> m_raised = 0;
   std::mutex m_tokensMutex;
@@ -129,7 +132,7 @@ TEST_F(RaiseListenerTest, NewcomerSendsOnlyAValidToken) {
                                 std::string(kMaxActivationTokenLength + 1, 't')};
   for (const std::string& token : tokens)
     EXPECT_EQ(AskToRaise(m_path, ::geteuid(), 500, token), RaiseDelivery::Delivered) << token;
-  ASSERT_TRUE(instance_test::Eventually([&] { return m_raised == 5; }));
+  ASSERT_TRUE(Eventually([&] { return m_raised == 5; }));
   listener.reset();
   EXPECT_EQ(m_tokens, (std::vector<std::string>{"norvale_TIME1234", "", "", "", ""}));
 }
@@ -148,7 +151,7 @@ TEST_F(RaiseListenerTest, ARequestWithoutItsEndRaisesWhenItsTimeIsUp) {
     ASSERT_EQ(::send(clients.back().Get(), said.data(), said.size(), MSG_NOSIGNAL),
               static_cast<ssize_t>(said.size()));
   }
-  EXPECT_TRUE(instance_test::Eventually([&] { return m_raised == 2; }));
+  EXPECT_TRUE(Eventually([&] { return m_raised == 2; }));
   std::this_thread::sleep_for(std::chrono::milliseconds(150));
   listener.reset();
   EXPECT_EQ(m_tokens, (std::vector<std::string>{"", ""}));
@@ -205,7 +208,7 @@ TEST_F(RaiseListenerTest, ClientRefusesAListenerOfAnotherUser) {
   auto listener = Listen(::geteuid());
   EXPECT_EQ(AskToRaise(m_path, ::geteuid() + 1, 500), RaiseDelivery::Unreached);
   EXPECT_EQ(AskToRaise(m_path, ::geteuid(), 500), RaiseDelivery::Delivered);
-  EXPECT_TRUE(instance_test::Eventually([&] { return m_raised == 1; }));
+  EXPECT_TRUE(Eventually([&] { return m_raised == 1; }));
   // The refused request reached nothing: only the second one raised.
   listener.reset();
   EXPECT_EQ(m_raised, 1);
@@ -235,7 +238,7 @@ TEST_F(RaiseListenerTest, FolderPathOfAnyLengthIsReached) {
       EXPECT_TRUE(S_ISSOCK(info.st_mode));
       EXPECT_EQ(info.st_mode & 07777, 0600u);
       EXPECT_EQ(AskToRaise(m_path, ::geteuid(), 500), RaiseDelivery::Delivered) << length;
-      EXPECT_TRUE(instance_test::Eventually([&] { return m_raised == before + 1; })) << length;
+      EXPECT_TRUE(Eventually([&] { return m_raised == before + 1; })) << length;
     }
     // Nothing is reached in a folder that is not there.
     EXPECT_EQ(AskToRaise(folder + "/missing/" + std::string(80, 'x'), ::geteuid(), 500),
@@ -271,4 +274,4 @@ TEST_F(RaiseListenerTest, ReplacesAStaleSocketFileButNotAMissingFolder) {
 }
 
 }  // namespace
-}  // namespace platform::instance
+}  // namespace norvale::test

@@ -11,10 +11,12 @@
 
 #include "InstanceTestSupport.h"
 
-namespace platform::instance {
+namespace norvale::test {
+
+using namespace platform;
+using namespace platform::instance;
 namespace {
 
-using instance_test::TempDir;
 namespace fs = std::filesystem;
 
 mode_t ModeOf(const std::string& path) {
@@ -149,4 +151,4 @@ TEST_F(RuntimeFolderTest, GivesUpWhenTheFallbackIsNotSafe) {
 }
 
 }  // namespace
-}  // namespace platform::instance
+}  // namespace norvale::test

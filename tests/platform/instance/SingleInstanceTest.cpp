@@ -22,12 +22,12 @@
 #include "instance/RaiseProtocol.h"
 #include "instance/RaiseRequest.h"
 
-namespace platform::instance {
+namespace norvale::test {
+
+using namespace platform;
+using namespace platform::instance;
 namespace {
 
-using instance_test::Child;
-using instance_test::TempDir;
-using instance_test::WaitForRelease;
 namespace fs = std::filesystem;
 
 struct SleepRecord {
@@ -127,7 +127,7 @@ TEST_F(SingleInstanceTest, KilledFirstInstanceDoesNotBlockTheNext) {
   // The stale socket was replaced by one that answers.
   ASSERT_TRUE(outcome.guard->Listen()) << outcome.guard->ListenFailure();
   EXPECT_EQ(AskToRaise(outcome.guard->SocketPath(), ::geteuid(), 2000), RaiseDelivery::Delivered);
-  EXPECT_TRUE(instance_test::Eventually([&] { return raised == 1; }));
+  EXPECT_TRUE(Eventually([&] { return raised == 1; }));
 }
 
 TEST_F(SingleInstanceTest, LockAndSocketAreOwnerOnlyInThePrivateFolder) {
@@ -163,9 +163,7 @@ TEST_F(SingleInstanceTest, OddExecutablePathStaysInsideTheFolder) {
   const std::set<std::string> entries = FolderEntries();
   EXPECT_EQ(entries.size(), 2u);
   for (const std::string& name : entries)
-    EXPECT_TRUE(instance_test::IsPlainInstanceName(name, ".lock") ||
-                instance_test::IsPlainInstanceName(name, ".sock"))
-        << name;
+    EXPECT_TRUE(IsPlainInstanceName(name, ".lock") || IsPlainInstanceName(name, ".sock")) << name;
   // Nothing appeared beside the folder either.
   std::set<std::string> beside;
   for (const auto& entry : fs::directory_iterator(m_parent.Path()))
@@ -391,8 +389,8 @@ TEST_F(SingleInstanceTest, GuardGivesEverythingBackWhenDestroyed) {
   ASSERT_EQ(second.status, Status::Primary);
   ASSERT_TRUE(second.guard->Listen());
   EXPECT_EQ(CheckSingleInstance(m_options, [](std::string) {}).status, Status::Raised);
-  EXPECT_TRUE(instance_test::Eventually([&] { return raised == 1; }));
+  EXPECT_TRUE(Eventually([&] { return raised == 1; }));
 }
 
 }  // namespace
-}  // namespace platform::instance
+}  // namespace norvale::test

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
-namespace platform::start {
+namespace norvale::test {
+
+using namespace platform;
+using namespace platform::start;
 namespace {
 
 TEST(BackendChoiceTest, SettingNamesABackEndOrFallsBackToTheAutomaticChoice) {
@@ -63,4 +66,4 @@ TEST(BackendChoiceTest, OnlyAnInvisibleSdlDriverShowsNoWindow) {
 }
 
 }  // namespace
-}  // namespace platform::start
+}  // namespace norvale::test

@@ -9,7 +9,10 @@
 #include <optional>
 #include <string>
 
-namespace platform::start {
+namespace norvale::test {
+
+using namespace platform;
+using namespace platform::start;
 namespace {
 
 // Sets (or, for null, unsets) a variable for one test and puts back what was there.
@@ -81,4 +84,4 @@ TEST(StartSettings, UnusableValuesGiveOneWarningEachAndTheAutomaticChoice) {
 }
 
 }  // namespace
-}  // namespace platform::start
+}  // namespace norvale::test

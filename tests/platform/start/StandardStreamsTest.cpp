@@ -8,7 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace platform::start {
+namespace norvale::test {
+
+using namespace platform;
+using namespace platform::start;
 namespace {
 
 TEST(StandardStreams, ClosedOnesAreOpenedOnDevNullAndOpenOnesKept) {
@@ -49,4 +52,4 @@ TEST(StandardStreams, ClosedOnesAreOpenedOnDevNullAndOpenOnesKept) {
 }
 
 }  // namespace
-}  // namespace platform::start
+}  // namespace norvale::test

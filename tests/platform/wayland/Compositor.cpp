@@ -19,7 +19,10 @@
 
 extern char** environ;
 
-namespace platform::wayland::test {
+namespace norvale::test {
+
+using platform::Backend;
+using platform::InputEvent;
 namespace {
 
 // Sway refuses to run as root; the tests run as root in CI, so sway runs as nobody.
@@ -227,4 +230,4 @@ Shot Screenshot(const Compositor& compositor) {
   return shot;
 }
 
-}  // namespace platform::wayland::test
+}  // namespace norvale::test

@@ -13,7 +13,7 @@
 
 #include "backend/Backend.h"
 
-namespace platform::wayland::test {
+namespace norvale::test {
 
 class Compositor {
 public:
@@ -52,13 +52,13 @@ bool Have(const char* tool);
 // Runs `command` (with the compositor's environment) on another thread while the back end's
 // input is taken into `events`, until the command has ended and `done` (if any) holds, or 10 s
 // have passed. The command's exit status.
-int RunPumping(Backend& backend, const Compositor& compositor, const std::string& command,
-               std::vector<InputEvent>& events,
-               const std::function<bool(const std::vector<InputEvent>&)>& done = {});
+int RunPumping(platform::Backend& backend, const Compositor& compositor, const std::string& command,
+               std::vector<platform::InputEvent>& events,
+               const std::function<bool(const std::vector<platform::InputEvent>&)>& done = {});
 
 // Pumps the back end until `done` holds or `ms` have passed.
-void Pump(Backend& backend, std::vector<InputEvent>& events,
-          const std::function<bool(const std::vector<InputEvent>&)>& done, int ms = 5000);
+void Pump(platform::Backend& backend, std::vector<platform::InputEvent>& events,
+          const std::function<bool(const std::vector<platform::InputEvent>&)>& done, int ms = 5000);
 
 // A screenshot of the whole output through grim, as 0x00RRGGBB pixels.
 struct Shot {
@@ -72,4 +72,4 @@ struct Shot {
 };
 Shot Screenshot(const Compositor& compositor);
 
-}  // namespace platform::wayland::test
+}  // namespace norvale::test

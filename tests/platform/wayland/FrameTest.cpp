@@ -7,7 +7,10 @@
 
 #include <vector>
 
-namespace platform::wayland {
+namespace norvale::test {
+
+using namespace platform;
+using namespace platform::wayland;
 namespace {
 
 TEST(FrameTest, EveryPartAnswersWhereADesktopFrameDoes) {
@@ -69,4 +72,4 @@ TEST(FrameTest, DrawingLeavesTheProgramsPartAlone) {
 }
 
 }  // namespace
-}  // namespace platform::wayland
+}  // namespace norvale::test

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
-namespace platform::wayland {
+namespace norvale::test {
+
+using namespace platform;
+using namespace platform::wayland;
 namespace {
 
 TEST(ShmBuffersDrawTest, ScaledRectangleLandsOnItsBlocksOnly) {
@@ -43,4 +46,4 @@ TEST(ShmBuffersDrawTest, BorderFillsAllButTheScreen) {
 }
 
 }  // namespace
-}  // namespace platform::wayland
+}  // namespace norvale::test

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace platform::wayland::test {
+namespace norvale::test {
 namespace {
 
 extern const wl_interface kPointerInterface;
@@ -203,4 +203,4 @@ void VirtualKeyboard::Key(std::uint32_t key, bool down) {
   wl_display_roundtrip(m_display);
 }
 
-}  // namespace platform::wayland::test
+}  // namespace norvale::test

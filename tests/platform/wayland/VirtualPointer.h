@@ -12,7 +12,7 @@
 struct wl_display;
 struct wl_proxy;
 
-namespace platform::wayland::test {
+namespace norvale::test {
 
 class VirtualPointer {
 public:
@@ -62,4 +62,4 @@ private:
   std::uint32_t m_time = 1;
 };
 
-}  // namespace platform::wayland::test
+}  // namespace norvale::test

@@ -23,7 +23,10 @@
 #include "win/QuietThread.h"
 #include "win/WinDefs.h"
 
-namespace platform::wayland::test {
+namespace norvale::test {
+
+using namespace platform;
+using namespace platform::wayland;
 namespace {
 
 using Kind = InputEvent::Kind;
@@ -523,4 +526,4 @@ TEST(WaylandBackendOpenTest, NoCompositorIsAOneLineReason) {
 }
 
 }  // namespace
-}  // namespace platform::wayland::test
+}  // namespace norvale::test

@@ -12,7 +12,7 @@
 
 #include "backend/Backend.h"
 
-namespace platform::contract_test {
+namespace norvale::test {
 
 class ContractSubject {
 public:
@@ -21,7 +21,7 @@ public:
   // Opens the back end, its window titled `title`, at factor 1. Empty when it is open; else
   // the reason it cannot run here, and the case is skipped.
   virtual std::string Open(const std::u16string& title) = 0;
-  virtual Backend& Get() = 0;
+  virtual platform::Backend& Get() = 0;
 
   // Whether WaitInput really blocks. The headless back end advances virtual time instead, and
   // fails the run once its script has nothing left.
@@ -51,4 +51,4 @@ std::unique_ptr<ContractSubject> MakeX11Subject();
 std::unique_ptr<ContractSubject> MakeSdl2Subject();
 std::unique_ptr<ContractSubject> MakeWaylandSubject();
 
-}  // namespace platform::contract_test
+}  // namespace norvale::test

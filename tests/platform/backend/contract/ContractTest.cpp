@@ -13,7 +13,9 @@
 #include "ContractSubject.h"
 #include "backend/headless/HeadlessBackend.h"
 
-namespace platform::contract_test {
+namespace norvale::test {
+
+using namespace platform;
 namespace {
 
 using namespace std::chrono_literals;
@@ -203,4 +205,4 @@ INSTANTIATE_TEST_SUITE_P(EveryBackEnd, BackendContract, ::testing::ValuesIn(kSub
                          [](const auto& subject) { return std::string(subject.param.name); });
 
 }  // namespace
-}  // namespace platform::contract_test
+}  // namespace norvale::test

@@ -3,7 +3,9 @@
 #include "backend/headless/HeadlessBackend.h"
 #include "clock/Clock.h"
 
-namespace platform::contract_test {
+namespace norvale::test {
+
+using namespace platform;
 namespace {
 
 class HeadlessSubject final : public ContractSubject {
@@ -43,4 +45,4 @@ std::unique_ptr<ContractSubject> MakeHeadlessSubject() {
   return std::make_unique<HeadlessSubject>();
 }
 
-}  // namespace platform::contract_test
+}  // namespace norvale::test

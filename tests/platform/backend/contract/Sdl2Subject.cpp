@@ -7,7 +7,9 @@
 #include "backend/sdl2/Sdl2Backend.h"
 #include "win/Utf.h"
 
-namespace platform::contract_test {
+namespace norvale::test {
+
+using namespace platform;
 namespace {
 
 class Sdl2Subject final : public ContractSubject {
@@ -62,4 +64,4 @@ std::unique_ptr<ContractSubject> MakeSdl2Subject() {
   return std::make_unique<Sdl2Subject>();
 }
 
-}  // namespace platform::contract_test
+}  // namespace norvale::test

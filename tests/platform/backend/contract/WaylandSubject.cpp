@@ -10,10 +10,10 @@
 #include "backend/wayland/WaylandBackend.h"
 #include "win/Utf.h"
 
-namespace platform::contract_test {
-namespace {
+namespace norvale::test {
 
-using wayland::test::Compositor;
+using namespace platform;
+namespace {
 
 constexpr char kAppId[] = "org.example.NorvaleContract";
 
@@ -21,7 +21,7 @@ class WaylandSubject final : public ContractSubject {
 public:
   std::string Open(const std::u16string& title) override {
     for (const char* tool : {"sway", "swaymsg", "grim", "python3"})
-      if (!wayland::test::Have(tool)) return std::string(tool) + " is not installed";
+      if (!Have(tool)) return std::string(tool) + " is not installed";
     m_compositor = std::make_unique<Compositor>(Compositor::Kind::Sway);
     if (!m_compositor->Running()) return m_compositor->Why();
     std::string error;
@@ -90,7 +90,7 @@ private:
     std::istringstream in(Tree());
     int x = 0, y = 0;
     if (!(in >> x >> y)) return {};
-    const wayland::test::Shot shot = wayland::test::Screenshot(*m_compositor);
+    const Shot shot = Screenshot(*m_compositor);
     if (shot.width < x + kScreenWidth || shot.height < y + kScreenHeight) return {};
     std::vector<std::uint32_t> screen;
     screen.reserve(static_cast<std::size_t>(kScreenWidth) * kScreenHeight);
@@ -112,4 +112,4 @@ std::unique_ptr<ContractSubject> MakeWaylandSubject() {
   return std::make_unique<WaylandSubject>();
 }
 
-}  // namespace platform::contract_test
+}  // namespace norvale::test

@@ -11,7 +11,9 @@
 #include "backend/x11/X11Backend.h"
 #include "win/Utf.h"
 
-namespace platform::contract_test {
+namespace norvale::test {
+
+using namespace platform;
 namespace {
 
 using x11::test::XServer;
@@ -97,4 +99,4 @@ std::unique_ptr<ContractSubject> MakeX11Subject() {
   return std::make_unique<X11Subject>();
 }
 
-}  // namespace platform::contract_test
+}  // namespace norvale::test
