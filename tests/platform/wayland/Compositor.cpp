@@ -182,16 +182,6 @@ std::string Compositor::Output(const std::string& command) const {
   return out;
 }
 
-void Pump(Backend& backend, std::vector<InputEvent>& events,
-          const std::function<bool(const std::vector<InputEvent>&)>& done, int ms) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (!(done && done(events)) && std::chrono::steady_clock::now() < deadline) {
-    while (auto e = backend.PollInput()) events.push_back(*e);
-    if (done && done(events)) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-}
-
 int RunPumping(Backend& backend, const Compositor& compositor, const std::string& command,
                std::vector<InputEvent>& events,
                const std::function<bool(const std::vector<InputEvent>&)>& done) {

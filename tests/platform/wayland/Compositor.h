@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BackendPump.h"
 #include "backend/Backend.h"
 
 namespace norvale::test {
@@ -55,10 +56,6 @@ bool Have(const char* tool);
 int RunPumping(platform::Backend& backend, const Compositor& compositor, const std::string& command,
                std::vector<platform::InputEvent>& events,
                const std::function<bool(const std::vector<platform::InputEvent>&)>& done = {});
-
-// Pumps the back end until `done` holds or `ms` have passed.
-void Pump(platform::Backend& backend, std::vector<platform::InputEvent>& events,
-          const std::function<bool(const std::vector<platform::InputEvent>&)>& done, int ms = 5000);
 
 // A screenshot of the whole output through grim, as 0x00RRGGBB pixels.
 struct Shot {

@@ -12,7 +12,10 @@
 #include "backend/x11/StartupNotification.h"
 #include "backend/x11/X11Backend.h"
 
-namespace platform::x11::test {
+namespace norvale::test {
+
+using namespace platform;
+using namespace platform::x11;
 namespace {
 
 TEST(StartupNotification, TheIdsTimeAndTheRemoveMessage) {
@@ -195,4 +198,4 @@ TEST_F(ActivationTest, ARaiseWithALaterStartsIdActivatesAtItsTime) {
 }
 
 }  // namespace
-}  // namespace platform::x11::test
+}  // namespace norvale::test

@@ -17,7 +17,10 @@
 #include "backend/x11/WindowSetup.h"
 #include "win/Utf.h"
 
-namespace platform::x11::test {
+namespace norvale::test {
+
+using namespace platform;
+using namespace platform::x11;
 namespace {
 
 using namespace std::chrono_literals;
@@ -264,4 +267,4 @@ TEST_F(ClipboardTest, AForgedSelectionClearKeepsTheCopyAndWeNeverAskOurselves) {
 }
 
 }  // namespace
-}  // namespace platform::x11::test
+}  // namespace norvale::test

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
-namespace platform::x11 {
+namespace norvale::test {
+
+using namespace platform;
+using namespace platform::x11;
 namespace {
 
 TEST(CompoundTextTest, DecodesWhatServersCommitAndDropsTheRest) {
@@ -62,4 +65,4 @@ TEST(CompoundTextTest, DecodesWhatServersCommitAndDropsTheRest) {
 }
 
 }  // namespace
-}  // namespace platform::x11
+}  // namespace norvale::test

@@ -11,7 +11,10 @@
 #include "backend/x11/X11Window.h"
 #include "win/Screen.h"
 
-namespace platform::x11::test {
+namespace norvale::test {
+
+using namespace platform;
+using namespace platform::x11;
 namespace {
 
 using Kind = InputEvent::Kind;
@@ -178,4 +181,4 @@ TEST_F(ForeignEventsTest, AFloodOfResizesIsDrawnOnceAtTheLastSize) {
 }
 
 }  // namespace
-}  // namespace platform::x11::test
+}  // namespace norvale::test

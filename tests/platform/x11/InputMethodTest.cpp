@@ -14,7 +14,10 @@
 #include "backend/x11/X11Backend.h"
 #include "win/Utf.h"
 
-namespace platform::x11::test {
+namespace norvale::test {
+
+using namespace platform;
+using namespace platform::x11;
 namespace {
 
 using Kind = InputEvent::Kind;
@@ -136,4 +139,4 @@ TEST(InputMethodTest, KeysGoThroughTheServerAndItsTextArrivesWhole) {
 }
 
 }  // namespace
-}  // namespace platform::x11::test
+}  // namespace norvale::test

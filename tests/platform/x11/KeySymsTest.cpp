@@ -7,7 +7,10 @@
 
 #include "win/WinDefs.h"
 
-namespace platform::x11 {
+namespace norvale::test {
+
+using namespace platform;
+using namespace platform::x11;
 namespace {
 
 TEST(KeySymsTest, SymbolsAndPositionsGiveTheVirtualKey) {
@@ -59,4 +62,4 @@ TEST(KeySymsTest, SymbolsAndPositionsGiveTheVirtualKey) {
 }
 
 }  // namespace
-}  // namespace platform::x11
+}  // namespace norvale::test

@@ -18,7 +18,10 @@
 
 #include "XServer.h"
 
-namespace platform::x11::test {
+namespace norvale::test {
+
+using namespace platform;
+using namespace platform::x11;
 namespace {
 
 bool HaveXvfb() {
@@ -264,4 +267,4 @@ INSTANTIATE_TEST_SUITE_P(Ways, PresenterTest,
                          WayName);
 
 }  // namespace
-}  // namespace platform::x11::test
+}  // namespace norvale::test

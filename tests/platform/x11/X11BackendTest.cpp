@@ -25,7 +25,10 @@
 #include "win/Utf.h"
 #include "win/WinDefs.h"
 
-namespace platform::x11::test {
+namespace norvale::test {
+
+using namespace platform;
+using namespace platform::x11;
 namespace {
 
 using Kind = InputEvent::Kind;
@@ -502,4 +505,4 @@ TEST_F(X11BackendTest, LostDisplayEndsTheProgramWithOneLine) {
 }
 
 }  // namespace
-}  // namespace platform::x11::test
+}  // namespace norvale::test

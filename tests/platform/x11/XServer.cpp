@@ -14,7 +14,10 @@
 #include <future>
 #include <thread>
 
-namespace platform::x11::test {
+namespace norvale::test {
+
+using platform::Backend;
+using platform::InputEvent;
 namespace {
 
 template <class T>
@@ -132,16 +135,6 @@ std::vector<std::uint32_t> XServer::Pixels(xcb_window_t window, int x, int y, in
   return out;
 }
 
-void Pump(Backend& backend, std::vector<InputEvent>& events,
-          const std::function<bool(const std::vector<InputEvent>&)>& done, int ms) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < deadline) {
-    while (auto ev = backend.PollInput()) events.push_back(std::move(*ev));
-    if (done && done(events)) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-}
-
 int RunPumping(Backend& backend, const std::string& display, const std::string& command,
                std::vector<InputEvent>& events,
                const std::function<bool(const std::vector<InputEvent>&)>& done) {
@@ -161,4 +154,4 @@ int RunPumping(Backend& backend, const std::string& display, const std::string& 
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-}  // namespace platform::x11::test
+}  // namespace norvale::test

@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "BackendPump.h"
 #include "backend/Backend.h"
 
-namespace platform::x11::test {
+namespace norvale::test {
 
 class XServer {
 public:
@@ -51,12 +52,8 @@ private:
 // Runs `command` through the shell with DISPLAY set, on another thread, and meanwhile takes the
 // back end's input (so it answers the server, e.g. for the clipboard) into `events`, until the
 // command has ended and `done` (if any) holds, or 10 s have passed. The command's exit status.
-int RunPumping(Backend& backend, const std::string& display, const std::string& command,
-               std::vector<InputEvent>& events,
-               const std::function<bool(const std::vector<InputEvent>&)>& done = {});
+int RunPumping(platform::Backend& backend, const std::string& display, const std::string& command,
+               std::vector<platform::InputEvent>& events,
+               const std::function<bool(const std::vector<platform::InputEvent>&)>& done = {});
 
-// Pumps the back end until `done` holds or `ms` have passed.
-void Pump(Backend& backend, std::vector<InputEvent>& events,
-          const std::function<bool(const std::vector<InputEvent>&)>& done, int ms = 5000);
-
-}  // namespace platform::x11::test
+}  // namespace norvale::test

@@ -16,8 +16,6 @@ namespace norvale::test {
 using namespace platform;
 namespace {
 
-using x11::test::XServer;
-
 class X11Subject final : public ContractSubject {
 public:
   std::string Open(const std::u16string& title) override {
