@@ -2,14 +2,12 @@
 // shared table) and text; Ctrl+key is a command, never text.
 #include "backend/wayland/Keyboard.h"
 
-#include <xkbcommon/xkbcommon-compose.h>
 #include <xkbcommon/xkbcommon.h>
 
-#include <cstdlib>
 #include <string>
 
-#include "backend/x11/KeySyms.h"
-#include "win/Utf.h"
+#include "backend/xkb/Compose.h"
+#include "backend/xkb/KeySyms.h"
 #include "win/WinDefs.h"
 
 namespace platform::wayland {
@@ -18,29 +16,11 @@ namespace {
 // Wayland sends evdev key codes; xkb's key codes are those plus 8, as X's are.
 constexpr std::uint32_t kEvdevOffset = 8;
 
-// The locale the compose table is chosen by, as the C library would resolve LC_CTYPE.
-const char* ComposeLocale() {
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return value;
-  }
-  return "C";
-}
-
-// Control characters (Ctrl+letter, Return, Backspace) are keys, never text.
-std::u16string TypedText(const char* utf8) {
-  const auto first = static_cast<unsigned char>(utf8[0]);
-  if (first == 0 || first < 0x20 || first == 0x7F) return {};
-  return Utf8ToUtf16(utf8);
-}
-
 }  // namespace
 
 Keyboard::Keyboard() : m_context(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {}
 
 Keyboard::~Keyboard() {
-  xkb_compose_state_unref(m_compose);
-  xkb_compose_table_unref(m_composeTable);
   xkb_state_unref(m_state);
   xkb_keymap_unref(m_keymap);
   xkb_context_unref(m_context);
@@ -70,21 +50,13 @@ void Keyboard::SetModifiers(std::uint32_t depressed, std::uint32_t latched, std:
   if (m_state != nullptr) xkb_state_update_mask(m_state, depressed, latched, locked, 0, 0, group);
 }
 
-void Keyboard::LoadCompose() {
-  m_composeLoaded = true;
-  m_composeTable =
-      xkb_compose_table_new_from_locale(m_context, ComposeLocale(), XKB_COMPOSE_COMPILE_NO_FLAGS);
-  if (m_composeTable != nullptr)
-    m_compose = xkb_compose_state_new(m_composeTable, XKB_COMPOSE_STATE_NO_FLAGS);
-}
-
 unsigned Keyboard::KeyOf(std::uint32_t keycode) const {
   // The key's symbol without Shift in its current layout, so Shift+1 is still the key '1'.
   const xkb_layout_index_t layout = xkb_state_key_get_layout(m_state, keycode);
   const xkb_keysym_t* syms = nullptr;
   const int count = xkb_keymap_key_get_syms_by_level(
       m_keymap, keycode, layout == XKB_LAYOUT_INVALID ? 0 : layout, 0, &syms);
-  return count > 0 ? x11::VirtualKeyOf(syms[0], keycode) : 0;
+  return count > 0 ? xkb::VirtualKeyOf(syms[0], keycode) : 0;
 }
 
 bool Keyboard::Active(const char* modifier) const {
@@ -107,27 +79,14 @@ void Keyboard::Press(std::uint32_t key, std::deque<InputEvent>& out) {
   if (m_state == nullptr) return;
   const xkb_keycode_t keycode = key + kEvdevOffset;
   const xkb_keysym_t sym = xkb_state_key_get_one_sym(m_state, keycode);
-  if (!m_composeLoaded) LoadCompose();
-  if (m_compose != nullptr && xkb_compose_state_feed(m_compose, sym) == XKB_COMPOSE_FEED_ACCEPTED) {
-    switch (xkb_compose_state_get_status(m_compose)) {
-      case XKB_COMPOSE_COMPOSING:
-        return;  // part of a sequence: neither a key nor text yet
-      case XKB_COMPOSE_COMPOSED: {
-        char utf8[64];
-        xkb_compose_state_get_utf8(m_compose, utf8, sizeof utf8);
-        xkb_compose_state_reset(m_compose);
-        InputEvent text;
-        text.kind = InputEvent::Kind::Text;
-        text.text = TypedText(utf8);
-        if (!text.text.empty()) out.push_back(std::move(text));
-        return;
-      }
-      case XKB_COMPOSE_CANCELLED:
-        xkb_compose_state_reset(m_compose);
-        return;  // a sequence that leads nowhere swallows its last key, as input methods do
-      case XKB_COMPOSE_NOTHING:
-        break;
+  if (xkb::Compose::Step step = m_compose.Feed(sym); step.taken) {
+    if (!step.text.empty()) {
+      InputEvent text;
+      text.kind = InputEvent::Kind::Text;
+      text.text = std::move(step.text);
+      out.push_back(std::move(text));
     }
+    return;
   }
   if (const unsigned vk = KeyOf(keycode); vk != 0)
     KeyEvent(InputEvent::Kind::KeyDown, vk, true, out);
@@ -136,7 +95,7 @@ void Keyboard::Press(std::uint32_t key, std::deque<InputEvent>& out) {
   xkb_state_key_get_utf8(m_state, keycode, utf8, sizeof utf8);
   InputEvent text;
   text.kind = InputEvent::Kind::Text;
-  text.text = TypedText(utf8);
+  text.text = xkb::TypedText(utf8);
   if (!text.text.empty()) out.push_back(std::move(text));
 }
 
@@ -151,7 +110,7 @@ bool Keyboard::Repeats(std::uint32_t key) const {
 }
 
 void Keyboard::Leave() {
-  if (m_compose != nullptr) xkb_compose_state_reset(m_compose);
+  m_compose.Reset();
 }
 
 }  // namespace platform::wayland

@@ -8,12 +8,11 @@
 #include <deque>
 
 #include "backend/Backend.h"
+#include "backend/xkb/Compose.h"
 
 struct xkb_context;
 struct xkb_keymap;
 struct xkb_state;
-struct xkb_compose_table;
-struct xkb_compose_state;
 
 namespace platform::wayland {
 
@@ -39,7 +38,6 @@ public:
   void Leave();
 
 private:
-  void LoadCompose();
   unsigned KeyOf(std::uint32_t keycode) const;
   void KeyEvent(InputEvent::Kind kind, unsigned key, bool pressed,
                 std::deque<InputEvent>& out) const;
@@ -48,9 +46,7 @@ private:
   xkb_context* m_context;
   xkb_keymap* m_keymap = nullptr;
   xkb_state* m_state = nullptr;
-  bool m_composeLoaded = false;
-  xkb_compose_table* m_composeTable = nullptr;
-  xkb_compose_state* m_compose = nullptr;
+  xkb::Compose m_compose{m_context};
 };
 
 }  // namespace platform::wayland

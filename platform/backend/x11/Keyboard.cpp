@@ -14,37 +14,16 @@
 #if defined(__clang__)
 #pragma clang diagnostic pop
 #endif
-#include <xkbcommon/xkbcommon-compose.h>
 #include <xkbcommon/xkbcommon-x11.h>
 
-#include <cstdlib>
 #include <string>
 
-#include "backend/x11/KeySyms.h"
-#include "win/Utf.h"
+#include "backend/xkb/Compose.h"
+#include "backend/xkb/KeySyms.h"
 #include "win/WinDefs.h"
 
 namespace platform::x11 {
-namespace {
-
-// The locale the compose table is chosen by, as the C library would resolve LC_CTYPE.
-const char* ComposeLocale() {
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return value;
-  }
-  return "C";
-}
-
-// Text the platform takes as typed: control characters (Ctrl+letter, Return, Backspace) are
-// keys, never text.
-std::u16string TypedText(const char* utf8) {
-  const auto first = static_cast<unsigned char>(utf8[0]);
-  if (first == 0 || first < 0x20 || first == 0x7F) return {};
-  return Utf8ToUtf16(utf8);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::unique_ptr<Keyboard> Keyboard::Create(xcb_connection_t* c) {
   std::uint8_t eventBase = 0;
@@ -79,8 +58,6 @@ Keyboard::Keyboard(xcb_connection_t* connection, std::int32_t device, std::uint8
     : m_c(connection), m_device(device), m_eventBase(eventBase), m_context(context) {}
 
 Keyboard::~Keyboard() {
-  xkb_compose_state_unref(m_compose);
-  xkb_compose_table_unref(m_composeTable);
   xkb_state_unref(m_state);
   xkb_keymap_unref(m_keymap);
   xkb_context_unref(m_context);
@@ -131,14 +108,6 @@ bool Keyboard::HandleXkbEvent(const xcb_generic_event_t& event) {
   return true;
 }
 
-void Keyboard::LoadCompose() {
-  m_composeLoaded = true;
-  m_composeTable =
-      xkb_compose_table_new_from_locale(m_context, ComposeLocale(), XKB_COMPOSE_COMPILE_NO_FLAGS);
-  if (m_composeTable != nullptr)
-    m_compose = xkb_compose_state_new(m_composeTable, XKB_COMPOSE_STATE_NO_FLAGS);
-}
-
 Keyboard::StateRef Keyboard::StateOf(const xcb_key_press_event_t& event) const {
   // A real key event changed the server's keyboard state, which XKB's state events keep ours
   // in step with. One another client sent (XSendEvent: xdotool, a password manager) changed
@@ -159,7 +128,7 @@ unsigned Keyboard::KeyOf(xkb_state* state, std::uint32_t keycode) const {
   const xkb_keysym_t* syms = nullptr;
   const int count = xkb_keymap_key_get_syms_by_level(
       m_keymap, keycode, layout == XKB_LAYOUT_INVALID ? 0 : layout, 0, &syms);
-  return count > 0 ? VirtualKeyOf(syms[0], keycode) : 0;
+  return count > 0 ? xkb::VirtualKeyOf(syms[0], keycode) : 0;
 }
 
 void Keyboard::KeyEvent(InputEvent::Kind kind, unsigned key, std::uint16_t state, bool pressed,
@@ -177,27 +146,14 @@ void Keyboard::Press(const xcb_key_press_event_t& event, std::deque<InputEvent>&
   const xkb_keycode_t keycode = event.detail;
   const StateRef state = StateOf(event);
   const xkb_keysym_t sym = xkb_state_key_get_one_sym(state.get(), keycode);
-  if (!m_composeLoaded) LoadCompose();
-  if (m_compose != nullptr && xkb_compose_state_feed(m_compose, sym) == XKB_COMPOSE_FEED_ACCEPTED) {
-    switch (xkb_compose_state_get_status(m_compose)) {
-      case XKB_COMPOSE_COMPOSING:
-        return;  // part of a sequence: neither a key nor text yet
-      case XKB_COMPOSE_COMPOSED: {
-        char utf8[64];
-        xkb_compose_state_get_utf8(m_compose, utf8, sizeof utf8);
-        xkb_compose_state_reset(m_compose);
-        InputEvent text;
-        text.kind = InputEvent::Kind::Text;
-        text.text = TypedText(utf8);
-        if (!text.text.empty()) out.push_back(std::move(text));
-        return;
-      }
-      case XKB_COMPOSE_CANCELLED:
-        xkb_compose_state_reset(m_compose);
-        return;  // a sequence that leads nowhere swallows its last key, as input methods do
-      case XKB_COMPOSE_NOTHING:
-        break;
+  if (xkb::Compose::Step step = m_compose.Feed(sym); step.taken) {
+    if (!step.text.empty()) {
+      InputEvent text;
+      text.kind = InputEvent::Kind::Text;
+      text.text = std::move(step.text);
+      out.push_back(std::move(text));
     }
+    return;
   }
   if (const unsigned key = KeyOf(state.get(), keycode); key != 0)
     KeyEvent(InputEvent::Kind::KeyDown, key, event.state, true, out);
@@ -209,7 +165,7 @@ void Keyboard::Press(const xcb_key_press_event_t& event, std::deque<InputEvent>&
   xkb_state_key_get_utf8(state.get(), keycode, utf8, sizeof utf8);
   InputEvent text;
   text.kind = InputEvent::Kind::Text;
-  text.text = TypedText(utf8);
+  text.text = xkb::TypedText(utf8);
   if (!text.text.empty()) out.push_back(std::move(text));
 }
 
@@ -219,7 +175,7 @@ void Keyboard::Release(const xcb_key_release_event_t& event, std::deque<InputEve
 }
 
 void Keyboard::FocusOut() {
-  if (m_compose != nullptr) xkb_compose_state_reset(m_compose);
+  m_compose.Reset();
 }
 
 }  // namespace platform::x11

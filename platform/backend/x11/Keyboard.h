@@ -11,12 +11,11 @@
 #include <memory>
 
 #include "backend/Backend.h"
+#include "backend/xkb/Compose.h"
 
 struct xkb_context;
 struct xkb_keymap;
 struct xkb_state;
-struct xkb_compose_table;
-struct xkb_compose_state;
 
 namespace platform::x11 {
 
@@ -43,7 +42,6 @@ private:
   Keyboard(xcb_connection_t* connection, std::int32_t device, std::uint8_t eventBase,
            xkb_context* context);
   bool LoadKeymap();
-  void LoadCompose();
   // The state a key event is translated in: ours for a real one, one made from the event's own
   // modifiers for a sent one.
   using StateRef = std::unique_ptr<xkb_state, void (*)(xkb_state*)>;
@@ -58,9 +56,7 @@ private:
   xkb_context* m_context;
   xkb_keymap* m_keymap = nullptr;
   xkb_state* m_state = nullptr;
-  bool m_composeLoaded = false;
-  xkb_compose_table* m_composeTable = nullptr;
-  xkb_compose_state* m_compose = nullptr;
+  xkb::Compose m_compose{m_context};
 };
 
 }  // namespace platform::x11

@@ -1,12 +1,12 @@
 // X key symbols to virtual-key codes, with the key's position as the fallback for letters and
 // digits of other scripts.
-#include "backend/x11/KeySyms.h"
+#include "backend/xkb/KeySyms.h"
 
 #include <xkbcommon/xkbcommon.h>
 
 #include "win/WinDefs.h"
 
-namespace platform::x11 {
+namespace platform::xkb {
 namespace {
 
 // X key codes are the kernel's evdev codes plus 8. The letters by their place on the keyboard,
@@ -79,4 +79,4 @@ unsigned VirtualKeyOf(std::uint32_t keysym, std::uint32_t keycode) {
   return 0;
 }
 
-}  // namespace platform::x11
+}  // namespace platform::xkb

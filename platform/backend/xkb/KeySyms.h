@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace platform::x11 {
+namespace platform::xkb {
 
 // The virtual-key code of a key whose unshifted symbol in the active layout is `keysym`, or 0
 // for a key the device program never sees. Letters and digits go by that symbol, as on the
@@ -12,4 +12,4 @@ namespace platform::x11 {
 // means copy there.
 unsigned VirtualKeyOf(std::uint32_t keysym, std::uint32_t keycode);
 
-}  // namespace platform::x11
+}  // namespace platform::xkb

@@ -1,6 +1,6 @@
 // Key symbols to virtual keys: letters in either case, digits, the named keys, keys the program
 // never sees, and the position fallback for letters and digits of other scripts.
-#include "backend/x11/KeySyms.h"
+#include "backend/xkb/KeySyms.h"
 
 #include <gtest/gtest.h>
 #include <xkbcommon/xkbcommon-keysyms.h>
@@ -10,7 +10,7 @@
 namespace norvale::test {
 
 using namespace platform;
-using namespace platform::x11;
+using namespace platform::xkb;
 namespace {
 
 TEST(KeySymsTest, SymbolsAndPositionsGiveTheVirtualKey) {
