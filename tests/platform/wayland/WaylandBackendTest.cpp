@@ -5,6 +5,7 @@
 // other programs, the connection kept while the program's thread sleeps through a pointer
 // flood, and the compositor going away. What every back end does alike (presenting, wake,
 // title, close, raise) is the contract test's (tests/platform/backend/contract).
+#include "TestScreen.h"
 #include "backend/wayland/WaylandBackend.h"
 
 #include <gtest/gtest.h>
@@ -32,17 +33,6 @@ namespace {
 using Kind = InputEvent::Kind;
 
 constexpr char kAppId[] = "org.example.NorvaleTest";
-
-// A screen whose every pixel differs from its neighbours', so a wrong offset shows.
-std::vector<std::uint32_t> Pattern(std::uint32_t seed) {
-  std::vector<std::uint32_t> screen(static_cast<std::size_t>(kScreenWidth) * kScreenHeight);
-  for (int y = 0; y < kScreenHeight; ++y)
-    for (int x = 0; x < kScreenWidth; ++x)
-      screen[static_cast<std::size_t>(y) * kScreenWidth + x] =
-          ((static_cast<std::uint32_t>(x) * 7 + seed) & 0xFF) << 16 |
-          ((static_cast<std::uint32_t>(y) * 5) & 0xFF) << 8 | ((x + y) & 0xFF);
-  return screen;
-}
 
 // The window as sway sees it: its content's place on the output (surface units) and names.
 struct SwayWindow {

@@ -3,6 +3,7 @@
 // PutImage) shows the screen enlarged exactly, a frame of many changes reaches the window in one
 // drawing request, and a watcher that grabs the window on every damage event only ever sees
 // frames that were presented whole.
+#include "TestScreen.h"
 #include "backend/x11/Presenter.h"
 
 #include <gtest/gtest.h>
@@ -26,17 +27,6 @@ namespace {
 
 bool HaveXvfb() {
   return std::system("command -v Xvfb >/dev/null 2>&1") == 0;
-}
-
-// A screen whose every pixel differs from its neighbours', so a wrong offset or a blend shows.
-std::vector<std::uint32_t> Pattern(std::uint32_t seed) {
-  std::vector<std::uint32_t> screen(static_cast<std::size_t>(kScreenWidth) * kScreenHeight);
-  for (int y = 0; y < kScreenHeight; ++y)
-    for (int x = 0; x < kScreenWidth; ++x)
-      screen[static_cast<std::size_t>(y) * kScreenWidth + x] =
-          ((static_cast<std::uint32_t>(x) * 7 + seed) & 0xFF) << 16 |
-          ((static_cast<std::uint32_t>(y) * 5 + seed) & 0xFF) << 8 | ((x + y) & 0xFF);
-  return screen;
 }
 
 // `screen` as the window should show it at factor `k` (the window exactly the screen's size).

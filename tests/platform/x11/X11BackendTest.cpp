@@ -3,6 +3,7 @@
 // and resize, the mouse and the wheel, keys, layouts, a dead key and a Compose sequence, the
 // clipboard both ways (INCR included), raising without a window manager, and the loss of the
 // display. What every back end keeps (presenting, waking, close, raise) is the contract test's.
+#include "TestScreen.h"
 #include "backend/WindowFit.h"
 #include "backend/x11/X11Backend.h"
 
@@ -35,17 +36,6 @@ using Kind = InputEvent::Kind;
 
 bool Have(const char* tool) {
   return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// A screen whose every pixel differs from its neighbours', so a wrong offset shows.
-std::vector<std::uint32_t> Pattern(std::uint32_t seed) {
-  std::vector<std::uint32_t> screen(static_cast<std::size_t>(kScreenWidth) * kScreenHeight);
-  for (int y = 0; y < kScreenHeight; ++y)
-    for (int x = 0; x < kScreenWidth; ++x)
-      screen[static_cast<std::size_t>(y) * kScreenWidth + x] =
-          ((static_cast<std::uint32_t>(x) * 7 + seed) & 0xFF) << 16 |
-          ((static_cast<std::uint32_t>(y) * 5) & 0xFF) << 8 | ((x + y) & 0xFF);
-  return screen;
 }
 
 class X11BackendTest : public ::testing::Test {

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "ContractSubject.h"
+#include "TestScreen.h"
 #include "backend/headless/HeadlessBackend.h"
 
 namespace norvale::test {
@@ -36,18 +37,6 @@ const SubjectCase kSubjects[] = {
     {"Wayland", &MakeWaylandSubject},
     {"Sdl2", &MakeSdl2Subject},
 };
-
-// A screen whose every pixel differs from its neighbours', so a wrong offset or a missed
-// rectangle shows.
-std::vector<std::uint32_t> Pattern(std::uint32_t seed) {
-  std::vector<std::uint32_t> screen(static_cast<std::size_t>(kScreenWidth) * kScreenHeight);
-  for (int y = 0; y < kScreenHeight; ++y)
-    for (int x = 0; x < kScreenWidth; ++x)
-      screen[static_cast<std::size_t>(y) * kScreenWidth + x] =
-          ((static_cast<std::uint32_t>(x) * 7 + seed) & 0xFF) << 16 |
-          ((static_cast<std::uint32_t>(y) * 5 + seed) & 0xFF) << 8 | ((x + y) & 0xFF);
-  return screen;
-}
 
 ::testing::AssertionResult SameScreen(const std::vector<std::uint32_t>& shown,
                                       const std::vector<std::uint32_t>& want) {
