@@ -62,8 +62,9 @@ constexpr InterfaceName kInterfaces[] = {
     {kImage, "org.a11y.atspi.Image"},
 };
 
-// Coordinates: the device screen's pixels for the screen and the window; a parent's are
-// relative to it.
+// Coordinates: the desktop's (where the display tells the window's place), the window's, or
+// relative to the parent.
+constexpr std::uint32_t kCoordsWindow = 1;
 constexpr std::uint32_t kCoordsParent = 2;
 
 // One reply being written.
@@ -377,14 +378,18 @@ private:
   }
 
   // Component ------------------------------------------------------------------------------
-  Box Extents(std::uint32_t coords) const {
-    Box box = N().extents;
-    if (coords == kCoordsParent && N().parent > 0) {
-      box.x -= m_tree.nodes[N().parent].extents.x;
-      box.y -= m_tree.nodes[N().parent].extents.y;
+  // Node `index`'s box in `coords`; relative to `parent` for kCoordsParent.
+  Box BoxOf(int index, int parent, std::uint32_t coords) const {
+    if (coords != kCoordsParent) return Shown(m_tree.nodes[index].extents, m_tree.shown, coords);
+    Box box = Shown(m_tree.nodes[index].extents, m_tree.shown, kCoordsWindow);
+    if (parent > 0) {
+      const Box of = Shown(m_tree.nodes[parent].extents, m_tree.shown, kCoordsWindow);
+      box.x -= of.x;
+      box.y -= of.y;
     }
     return box;
   }
+  Box Extents(std::uint32_t coords) const { return BoxOf(m_node, N().parent, coords); }
   int Component(std::string_view m) {
     std::uint32_t coords = 0;
     std::int32_t x = 0;
@@ -410,9 +415,10 @@ private:
       });
     }
     if (m == "GetSize") {
+      const Box b = Extents(kCoordsWindow);
       return Reply([&](Writer& w) {
-        w.Int(N().extents.width);
-        w.Int(N().extents.height);
+        w.Int(b.width);
+        w.Int(b.height);
       });
     }
     if (m == "Contains") {
@@ -425,11 +431,7 @@ private:
       int found = -1;
       for (int c : N().children) {
         const Node& child = m_tree.nodes[c];
-        Box b = child.extents;
-        if (coords == kCoordsParent) {
-          b.x -= N().extents.x;
-          b.y -= N().extents.y;
-        }
+        const Box b = BoxOf(c, m_node, coords);
         if (child.Has(State::Showing) && x >= b.x && y >= b.y && x < b.x + b.width &&
             y < b.y + b.height)
           found = c;
@@ -690,9 +692,10 @@ private:
       });
     }
     if (m == "GetImageSize") {
+      const Box b = Extents(kCoordsWindow);
       return Reply([&](Writer& w) {
-        w.Int(N().extents.width);
-        w.Int(N().extents.height);
+        w.Int(b.width);
+        w.Int(b.height);
       });
     }
     return 0;

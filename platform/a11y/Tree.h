@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "backend/Backend.h"
 #include "win/WinTypes.h"
 
 namespace platform::a11y {
@@ -102,8 +103,11 @@ struct Node {
 
 struct Tree {
   std::vector<Node> nodes;  // nodes[0] is the application
-  int focus = -1;           // the node with the focus, -1 for none
-  int active = -1;          // the active window's node
+  // Where the device screen is shown, when the copy was made: what maps the nodes' extents
+  // (device pixels) to the window's and the desktop's.
+  ScreenOnDesktop shown;
+  int focus = -1;   // the node with the focus, -1 for none
+  int active = -1;  // the active window's node
 
   // The node of a path, -1 for none: through the index once Index() made it (a list may hold
   // tens of thousands of rows), else by looking at each.
@@ -111,6 +115,18 @@ struct Tree {
   void Index();
   std::unordered_map<std::string, int> byPath;
 };
+
+// A box of device pixels as a reader asks for it: `coords` 0 on the desktop (where the display
+// tells the window's place; else as 1), 1 in the window.
+inline Box Shown(const Box& device, const ScreenOnDesktop& shown, std::uint32_t coords) {
+  Box box{shown.left + device.x * shown.scale, shown.top + device.y * shown.scale,
+          device.width * shown.scale, device.height * shown.scale};
+  if (coords == 0 && shown.window) {
+    box.x += shown.window->x;
+    box.y += shown.window->y;
+  }
+  return box;
+}
 
 inline constexpr const char* kRootPath = "/org/a11y/atspi/accessible/root";
 

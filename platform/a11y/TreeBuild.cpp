@@ -9,6 +9,7 @@
 #include "dialog/MessageBox.h"
 #include "shell/Shell.h"
 #include "win/Utf.h"
+#include "window/Desktop.h"
 #include "window/Window.h"
 #include "window/WindowSystem.h"
 
@@ -356,6 +357,7 @@ bool IsProgramWindow(HWND hwnd) {
 
 Tree BuildTree(const std::string& applicationName, std::vector<HWND>& known) {
   Tree tree;
+  tree.shown = window::DesktopScreenPlacement();
   Builder builder(tree);
   Node app;
   app.path = kRootPath;

@@ -65,6 +65,20 @@ struct BackendOptions {
   std::string startupToken{};
 };
 
+// Where the device screen is shown: its top-left pixel at (left, top) in the window's pixels,
+// each device pixel `scale` window pixels wide, and the window's own top-left corner on the
+// desktop where the display tells it (X11; a Wayland client is never told).
+struct ScreenOnDesktop {
+  struct Point {
+    int x = 0;
+    int y = 0;
+  };
+  int left = 0;
+  int top = 0;
+  int scale = 1;
+  std::optional<Point> window;
+};
+
 // The contract. All calls come from the program's thread, but for Wake, which any thread may
 // call at any time while the back end exists.
 //
@@ -117,6 +131,10 @@ public:
   // asked for it (another start of the program passes its own on); empty when there is none,
   // where a display that refuses to raise without one draws the user's attention instead.
   virtual void Raise(const std::string& activationToken) = 0;
+
+  // Where the screen is shown now, for screen readers' coordinates. A back end without a window
+  // of its own answers factor 1 at the origin.
+  virtual ScreenOnDesktop WhereShown() { return {}; }
 };
 
 }  // namespace platform

@@ -51,6 +51,10 @@ void SetDesktopClipboardText(const std::u16string& text) {
   Running().SetClipboardText(text);
 }
 
+ScreenOnDesktop DesktopScreenPlacement() {
+  return Running().WhereShown();
+}
+
 void RequestDesktopRaise(std::string activationToken) {
   RaiseHandOff& handOff = HandOff();
   std::lock_guard lock(handOff.mutex);

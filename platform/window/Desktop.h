@@ -20,6 +20,10 @@ void SetDesktopIcon(int width, int height, std::span<const std::uint32_t> argb);
 std::u16string DesktopClipboardText();
 void SetDesktopClipboardText(const std::u16string& text);
 
+// Where the device screen is shown in the desktop window, and the window on the desktop where
+// the display tells it (for screen readers' coordinates).
+ScreenOnDesktop DesktopScreenPlacement();
+
 // Asks for the desktop window to come to the front, with the activation token of the start that
 // asked (empty: none). Safe from any thread, also before the window system starts: the raise is
 // made on the program's thread the next time the window system reads input, and a request made

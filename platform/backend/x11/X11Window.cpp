@@ -2,6 +2,7 @@
 // after the first frame, the clipboard, title, icon and EWMH raising.
 #include "backend/x11/X11Window.h"
 
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -161,6 +162,21 @@ void X11Window::Raise(const std::string& activationToken) {
   m_conn->Flush();
   // That start's launcher waits for its window: this one is it.
   if (announce) SendStartupComplete(*m_conn, m_window, activationToken);
+}
+
+ScreenOnDesktop X11Window::WhereShown() {
+  const ScreenPlacement& placement = m_presenter.Placement();
+  ScreenOnDesktop shown{placement.left, placement.top, placement.scale, std::nullopt};
+  // Asked of the server each time (a round trip): a window manager moves the window without
+  // telling its client where its frame put it.
+  xcb_connection_t* c = m_conn->Get();
+  auto* reply = xcb_translate_coordinates_reply(
+      c, xcb_translate_coordinates(c, m_window, m_conn->Screen().root, 0, 0), nullptr);
+  if (reply != nullptr) {
+    shown.window = ScreenOnDesktop::Point{reply->dst_x, reply->dst_y};
+    std::free(reply);
+  }
+  return shown;
 }
 
 }  // namespace platform::x11

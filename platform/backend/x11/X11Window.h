@@ -39,6 +39,7 @@ public:
   void SetTitle(const std::u16string& title) override;
   void SetIcon(int width, int height, std::span<const std::uint32_t> argb) override;
   void Raise(const std::string& activationToken) override;
+  ScreenOnDesktop WhereShown() override;
 
   bool Valid() const { return m_wakeup.Valid(); }
 

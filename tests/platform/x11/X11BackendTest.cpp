@@ -108,6 +108,27 @@ TEST_F(X11BackendTest, WindowCarriesItsLatin1NameClassAndProtocols) {
             protocols.end());
 }
 
+TEST_F(X11BackendTest, TellsWhereTheScreenIsShownOnTheDesktop) {
+  m_options.scale = 2;
+  Start();
+  if (IsSkipped()) return;
+  PresentAll(m_screen);
+  // No window manager: the window stays where it placed itself, centred on the display.
+  xcb_connection_t* o = m_server->Observer();
+  auto* at = xcb_translate_coordinates_reply(
+      o, xcb_translate_coordinates(o, m_window, m_server->Root(), 0, 0), nullptr);
+  ASSERT_NE(at, nullptr);
+  const ScreenOnDesktop shown = m_backend->WhereShown();
+  EXPECT_EQ(shown.scale, 2);
+  EXPECT_EQ(shown.left, 0);
+  EXPECT_EQ(shown.top, 0);
+  ASSERT_TRUE(shown.window.has_value());
+  EXPECT_EQ(shown.window->x, at->dst_x);
+  EXPECT_EQ(shown.window->y, at->dst_y);
+  EXPECT_EQ(shown.window->x, (1024 - 480) / 2);
+  std::free(at);
+}
+
 TEST_F(X11BackendTest, WindowOpensAtTheFactorTheDisplayAndNorvaleScaleGive) {
   struct Case {
     const char* screen;
