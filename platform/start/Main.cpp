@@ -1,6 +1,7 @@
 // The program's entry point, as its steps: the standard streams and the termination signals,
 // the command line, the settings, the single-instance check, then on the program's own thread
-// the desktop window, the window system on the real clock and the application's run.
+// the desktop window, the window system on the real clock, the accessibility bridge and the
+// application's run.
 #include <fcntl.h>
 #include <unistd.h>
 
