@@ -1039,13 +1039,13 @@ void WaylandBackend::ArmRepeat(std::uint32_t key) {
   m_repeatKey = key;
   m_repeating = true;
   const long interval = 1000000000L / m_repeatRate;
-  itimerspec spec{};
-  spec.it_value.tv_sec = m_repeatDelay / 1000;
-  spec.it_value.tv_nsec = (m_repeatDelay % 1000) * 1000000L;
-  if (spec.it_value.tv_sec == 0 && spec.it_value.tv_nsec == 0) spec.it_value.tv_nsec = 1;
-  spec.it_interval.tv_sec = interval / 1000000000L;
-  spec.it_interval.tv_nsec = interval % 1000000000L;
-  ::timerfd_settime(m_repeatTimer, 0, &spec, nullptr);
+  itimerspec timing{};
+  timing.it_value.tv_sec = m_repeatDelay / 1000;
+  timing.it_value.tv_nsec = (m_repeatDelay % 1000) * 1000000L;
+  if (timing.it_value.tv_sec == 0 && timing.it_value.tv_nsec == 0) timing.it_value.tv_nsec = 1;
+  timing.it_interval.tv_sec = interval / 1000000000L;
+  timing.it_interval.tv_nsec = interval % 1000000000L;
+  ::timerfd_settime(m_repeatTimer, 0, &timing, nullptr);
 }
 
 void WaylandBackend::StopRepeat() {
