@@ -390,37 +390,37 @@ private:
     return box;
   }
   Box Extents(std::uint32_t coords) const { return BoxOf(m_node, N().parent, coords); }
-  int Component(std::string_view m) {
-    std::uint32_t coords = 0;
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    if (m == "GetExtents") {
-      if (!Read("u", &coords)) return BadArguments();
-      const Box b = Extents(coords);
-      return Reply([&](Writer& w) {
+  // <prefix>Extents, <prefix>Position and <prefix>Size, which Component ("Get") and Image
+  // ("GetImage") answer alike from the node's box; 0 for any other method.
+  int Geometry(std::string_view m, std::string_view prefix) {
+    if (!m.starts_with(prefix)) return 0;
+    const std::string_view what = m.substr(prefix.size());
+    if (what != "Extents" && what != "Position" && what != "Size") return 0;
+    std::uint32_t coords = kCoordsWindow;
+    if (what != "Size" && !Read("u", &coords)) return BadArguments();
+    const Box b = Extents(coords);
+    return Reply([&](Writer& w) {
+      if (what == "Extents") {
         w.Open('r', "iiii");
         w.Int(b.x);
         w.Int(b.y);
         w.Int(b.width);
         w.Int(b.height);
         w.Close();
-      });
-    }
-    if (m == "GetPosition") {
-      if (!Read("u", &coords)) return BadArguments();
-      const Box b = Extents(coords);
-      return Reply([&](Writer& w) {
+      } else if (what == "Position") {
         w.Int(b.x);
         w.Int(b.y);
-      });
-    }
-    if (m == "GetSize") {
-      const Box b = Extents(kCoordsWindow);
-      return Reply([&](Writer& w) {
+      } else {
         w.Int(b.width);
         w.Int(b.height);
-      });
-    }
+      }
+    });
+  }
+  int Component(std::string_view m) {
+    std::uint32_t coords = 0;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    if (const int answered = Geometry(m, "Get")) return answered;
     if (m == "Contains") {
       if (!Read("iiu", &x, &y, &coords)) return BadArguments();
       const Box b = Extents(coords);
@@ -669,37 +669,7 @@ private:
     return 0;
   }
 
-  int Image(std::string_view m) {
-    std::uint32_t coords = 0;
-    if (m == "GetImageExtents") {
-      if (!Read("u", &coords)) return BadArguments();
-      const Box b = Extents(coords);
-      return Reply([&](Writer& w) {
-        w.Open('r', "iiii");
-        w.Int(b.x);
-        w.Int(b.y);
-        w.Int(b.width);
-        w.Int(b.height);
-        w.Close();
-      });
-    }
-    if (m == "GetImagePosition") {
-      if (!Read("u", &coords)) return BadArguments();
-      const Box b = Extents(coords);
-      return Reply([&](Writer& w) {
-        w.Int(b.x);
-        w.Int(b.y);
-      });
-    }
-    if (m == "GetImageSize") {
-      const Box b = Extents(kCoordsWindow);
-      return Reply([&](Writer& w) {
-        w.Int(b.width);
-        w.Int(b.height);
-      });
-    }
-    return 0;
-  }
+  int Image(std::string_view m) { return Geometry(m, "GetImage"); }
 
   Bridge& m_b;
   sd_bus_message* m_call;
